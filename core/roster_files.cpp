@@ -1,0 +1,122 @@
+// The roster files: ClanList.bin (clans, faction nicknames, reputations) and
+// PlyrList.bin (players), line-oriented text despite their extension.
+#include <algorithm>
+#include <string>
+
+#include "core/quil_helper_funcs.h"
+#include "streams/text_numbers.h"
+
+namespace rm {
+namespace {
+
+constexpr float kVersionWithFlags = 1.1f;
+constexpr float kVersionWithBankCrc = 1.101f;
+
+// A text line of PlyrList.bin ends at a line feed and loses everything from a ";"
+// on; bytes that would cut or shift the line are written as "_".
+std::string PlayerListField(const std::string& text) {
+  std::string field = text;
+  for (char& c : field) {
+    if (c == '\n' || c == '\r' || c == ';' || c == '\0') c = '_';
+  }
+  return field;
+}
+
+}  // namespace
+
+void QUIL_HelperFuncs::SetListPaths() {
+  store_.ListVersion = "1.101";
+  store_.ClanListPath = store_.ProgramFolder + "ClanList.bin";
+  store_.PlayerListPath = store_.ProgramFolder + "PlyrList.bin";
+}
+
+bool QUIL_HelperFuncs::ClanListExists() { return io_.FileExists(store_.ClanListPath); }
+
+bool QUIL_HelperFuncs::PlayerListExists() { return io_.FileExists(store_.PlayerListPath); }
+
+void QUIL_HelperFuncs::LoadClanList() {
+  if (!io_.FileExists(store_.ClanListPath)) return;
+  io_.SetParseText(io_.ReadTextFile(store_.ClanListPath));
+  const float version = io_.ReadFloat();
+  const uint32_t clans = std::min(io_.ReadUInt(), kMaxClans);
+  if (clans == 0) return;
+  store_.NumClans = clans;
+  store_.NumFactions = std::min(io_.ReadUInt(), kMaxFactions);
+  store_.BankCrc = version >= kVersionWithBankCrc ? io_.ReadUInt() : 0;
+  for (uint32_t c = 0; c < store_.NumClans; ++c) {
+    store_.ClanName[c] = io_.ReadString();
+    store_.ClanTag[c] = io_.ReadString();
+    store_.ClanMainFaction[c] = io_.ReadString();
+    store_.ClanFlags[c] = version >= kVersionWithFlags ? io_.ReadUInt() : 0;
+    for (uint32_t f = 0; f < store_.NumFactions; ++f) {
+      store_.FactionNick[f] = io_.ReadString();
+      store_.ClanRep[c][f] = io_.ReadFloat();
+    }
+  }
+}
+
+void QUIL_HelperFuncs::LoadPlayerList() {
+  if (!io_.FileExists(store_.PlayerListPath)) return;
+  io_.SetParseText(io_.ReadTextFile(store_.PlayerListPath));
+  io_.ReadFloat();  // the version is not needed to read this layout
+  const uint32_t players = std::min(io_.ReadUInt(), kMaxPlayers);
+  if (players == 0) return;
+  store_.NumPlayers = players;
+  for (uint32_t p = 0; p < players; ++p) {
+    store_.PlayerName[p] = io_.ReadLine();
+    store_.PlayerStatus[p] = io_.ReadUInt();
+    store_.PlayerClan[p] = io_.ReadLine();
+    store_.PlayerFile[p] = io_.ReadLine();
+    store_.PlayerScanFlags[p] = 0;
+    store_.PlayerIncomplete[p] = false;
+    store_.PlayerFileLength[p] = 0;
+    store_.PlayerFileHash[p] = 0;
+    store_.Lines[p].Clear();
+  }
+}
+
+bool QUIL_HelperFuncs::SaveClanList() {
+  const RosterStore& s = store_;
+  if (s.NumClans == 0) return false;
+  io_.ClearOutputLines();
+  io_.AddOutputLine(s.ListVersion.empty() ? "1.101" : s.ListVersion);
+  io_.AddOutputLine(std::to_string(s.NumClans));
+  io_.AddOutputLine(std::to_string(s.NumFactions));
+  io_.AddOutputLine(std::to_string(s.BankCrc));
+  for (uint32_t c = 0; c < s.NumClans; ++c) {
+    io_.AddOutputLine(s.ClanName[c] + "," + s.ClanTag[c] + "," + s.ClanMainFaction[c] + "," +
+                      std::to_string(s.ClanFlags[c]));
+    for (uint32_t f = 0; f < s.NumFactions; ++f) {
+      io_.AddOutputLine(s.FactionNick[f] + "," + FormatFixed6(s.ClanRep[c][f]));
+    }
+  }
+  return io_.SaveTextFile(s.ClanListPath, COMPRESS_NONE);
+}
+
+bool QUIL_HelperFuncs::SavePlayerList() {
+  const RosterStore& s = store_;
+  if (s.NumPlayers == 0) return false;
+  // Every player takes exactly four non-empty lines, so that the file reads back
+  // aligned: players without a name or file path are left out and the count line
+  // counts the players written.
+  std::vector<std::string> lines;
+  uint32_t written = 0;
+  for (uint32_t p = 0; p < s.NumPlayers; ++p) {
+    std::string name = PlayerListField(s.PlayerName[p]);
+    std::string file = PlayerListField(s.PlayerFile[p]);
+    if (name.empty() || file.empty()) continue;
+    std::string clan = PlayerListField(s.PlayerClan[p].empty() ? s.DefaultClanName : s.PlayerClan[p]);
+    lines.push_back(std::move(name));
+    lines.push_back(std::to_string(s.PlayerStatus[p]));
+    lines.push_back(std::move(clan));
+    lines.push_back(std::move(file));
+    ++written;
+  }
+  io_.ClearOutputLines();
+  io_.AddOutputLine(s.ListVersion.empty() ? "1.101" : s.ListVersion);
+  io_.AddOutputLine(std::to_string(written));
+  for (std::string& line : lines) io_.AddOutputLine(std::move(line));
+  return io_.SaveTextFile(s.PlayerListPath, COMPRESS_NONE);
+}
+
+}  // namespace rm

@@ -1,0 +1,101 @@
+#include "core/startup_config.h"
+
+namespace rm {
+namespace {
+
+void SetClanReputations(RosterStore& store, uint32_t clan, float base) {
+  for (uint32_t f = 0; f < kMaxFactions; ++f) {
+    store.ClanRep[clan][f] = store.FactionNick[f] == store.ClanMainFaction[clan] ? 1.0f : base;
+  }
+}
+
+void StoreClan(RosterStore& store, uint32_t c, const std::string& name, const std::string& main_faction,
+               const std::string& tag) {
+  store.ClanName[c] = name;
+  store.ClanMainFaction[c] = main_faction;
+  store.ClanTag[c] = tag;
+  store.ClanFlags[c] = 0;
+}
+
+}  // namespace
+
+std::string AccountsFolderBelow(const std::string& documents_folder) {
+  std::string folder = documents_folder;
+  for (const char* part : {"My Games", "Freelancer", "Accts", "MultiPlayer"}) {
+    folder += kPathSeparator;
+    folder += part;
+  }
+  folder += kPathSeparator;
+  return folder;
+}
+
+std::string CZT_Functions::ReadRegistryString(const std::string& key_path, const std::string& value_name) {
+  std::string value = env_.ReadRegistryString(key_path, value_name);
+  return value.size() < 260 ? value : std::string();
+}
+
+void InitProgramFolders(RosterStore& store, Env& env) {
+  store.ProgramFolder = env.CurrentFolder() + kPathSeparator;
+  CZT_Functions functions(env);
+  store.AccountsRoot = AccountsFolderBelow(functions.ReadRegistryString(kShellFoldersKey, "Personal"));
+}
+
+void LoadFactions(RosterStore& store, ZTFileIO& io, const std::string& path) {
+  store.NumFactions = 0;
+  if (!io.FileExists(path)) return;
+  io.SetParseText(io.ReadTextFile(path));
+  while (io.ParseTextLeft() && store.NumFactions < kMaxFactions) {
+    std::string nick = io.ReadToken();
+    if (nick.empty()) continue;
+    std::string name = io.ReadToken();
+    store.FactionNick[store.NumFactions] = std::move(nick);
+    store.FactionName[store.NumFactions] = std::move(name);
+    ++store.NumFactions;
+  }
+}
+
+void LoadBaseClans(RosterStore& store, ZTFileIO& io, const std::string& path) {
+  store.NumClans = 0;
+  if (!io.FileExists(path)) {
+    io.env().ShowMessage("Base clans file not found, using defaults for ZEZ");
+    StoreClan(store, 0, "Admin", "ss_adm_grp", "[SE]");
+    SetClanReputations(store, 0, 0.91f);
+    StoreClan(store, 1, "Freelancer", "ss_neu_grp", "[DefaultClan]");
+    for (uint32_t f = 0; f < kMaxFactions; ++f) store.ClanRep[1][f] = 0.0f;
+    store.NumClans = 2;
+    return;
+  }
+  io.SetParseText(io.ReadTextFile(path));
+  while (io.ParseTextLeft() && store.NumClans < kMaxClans) {
+    std::string name = io.ReadToken();
+    // An empty line between records is skipped rather than shifting the fields
+    // of every later clan.
+    if (name.empty()) continue;
+    if (!io.ParseTextLeft()) break;  // the record ends before its main faction
+    std::string main_faction = io.ReadToken();
+    if (!io.ParseTextLeft()) break;  // the record ends before its tag
+    std::string tag = io.ReadToken();
+    const uint32_t c = store.NumClans;
+    StoreClan(store, c, name, main_faction, tag);
+    SetClanReputations(store, c, c == 0 ? 0.91f : 0.0f);
+    ++store.NumClans;
+  }
+}
+
+bool LoadStartupTables(RosterStore& store, ZTFileIO& io, QUIL_HelperFuncs& helpers) {
+  store.NumPlayers = 0;
+  store.NumAccountFolders = 0;
+  store.PlayerDelayMs = 0;
+  LoadFactions(store, io, store.ProgramFolder + kFactionsFileName);
+  helpers.SetListPaths();
+  if (helpers.ClanListExists()) {
+    helpers.LoadClanList();
+  } else {
+    LoadBaseClans(store, io, store.ProgramFolder + kBaseClansFileName);
+  }
+  if (!helpers.PlayerListExists()) return false;
+  helpers.LoadPlayerList();
+  return true;
+}
+
+}  // namespace rm

@@ -1,0 +1,75 @@
+#include "platform/fault_injecting_env.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace rm {
+
+class FaultyFile : public File {
+ public:
+  FaultyFile(FaultInjectingEnv& env, std::unique_ptr<File> base) : env_(env), base_(std::move(base)) {}
+
+  int64_t Read(void* buffer, uint32_t count) override { return base_->Read(buffer, count); }
+
+  bool Write(const void* data, uint32_t count) override {
+    if (env_.disk_space < 0) return base_->Write(data, count);
+    uint32_t fits = static_cast<uint32_t>(std::min<int64_t>(env_.disk_space, count));
+    if (fits > 0 && !base_->Write(data, fits)) return false;
+    env_.disk_space -= fits;
+    return fits == count;
+  }
+
+  int64_t Seek(int64_t offset, SeekOrigin origin) override { return base_->Seek(offset, origin); }
+  int64_t Length() override { return base_->Length(); }
+  bool Sync() override { return !env_.fail_sync && base_->Sync(); }
+  bool Close() override { return base_->Close(); }
+
+ private:
+  FaultInjectingEnv& env_;
+  std::unique_ptr<File> base_;
+};
+
+std::unique_ptr<File> FaultInjectingEnv::OpenFile(const std::string& path, FileMode mode) {
+  if (fail_open && fail_open(path, mode)) return nullptr;
+  std::unique_ptr<File> file = base_.OpenFile(path, mode);
+  if (!file) return nullptr;
+  return std::make_unique<FaultyFile>(*this, std::move(file));
+}
+
+bool FaultInjectingEnv::ReplaceFile(const std::string& from, const std::string& target) {
+  if (fail_replace) return false;
+  return base_.ReplaceFile(from, target);
+}
+
+std::string FaultInjectingEnv::CurrentFolder() {
+  return current_folder.empty() ? base_.CurrentFolder() : current_folder;
+}
+
+std::string FaultInjectingEnv::ReadRegistryString(const std::string&, const std::string& value_name) {
+  if (registry_fails || value_name != "Personal") return std::string();
+  return registry_personal;
+}
+
+QueueMessage FaultInjectingEnv::PumpOneMessage() {
+  ++pumps;
+  if (queue.empty()) return QueueMessage::kNone;
+  Posted posted = std::move(queue.front());
+  queue.pop_front();
+  if (posted.action) posted.action();
+  return posted.message;
+}
+
+void FaultInjectingEnv::ShowMessage(const std::string& text) {
+  messages.push_back(text);
+  if (on_message) on_message(text);
+}
+
+FileDialogResult FaultInjectingEnv::ShowFileDialog(const FileDialogRequest& request) {
+  file_dialogs.push_back(request);
+  if (file_dialog_answers.empty()) return FileDialogResult{};
+  FileDialogResult answer = file_dialog_answers.front();
+  file_dialog_answers.pop_front();
+  return answer;
+}
+
+}  // namespace rm

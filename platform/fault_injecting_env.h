@@ -1,0 +1,75 @@
+// FaultInjectingEnv: the Env that tests use. It passes file operations on to a real
+// Env and can make them fail (a file that cannot be opened, a write that fails half
+// way, a full disk, a failed rename); it records message boxes, pauses and priority
+// changes instead of acting them out, and answers the file dialog and the message
+// queue from scripts that the test sets up.
+#ifndef ROSTERMILL_PLATFORM_FAULT_INJECTING_ENV_H_
+#define ROSTERMILL_PLATFORM_FAULT_INJECTING_ENV_H_
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+
+namespace rm {
+
+class FaultInjectingEnv : public Env {
+ public:
+  explicit FaultInjectingEnv(Env& base) : base_(base) {}
+
+  // --- faults --------------------------------------------------------------
+  // Opening fails for every path for which the predicate returns true.
+  std::function<bool(const std::string& path, FileMode mode)> fail_open;
+  // Bytes that writes may still put on the disk, over all files; a write that
+  // needs more writes what fits and then fails (a full disk). -1: no limit.
+  int64_t disk_space = -1;
+  // Replacing a file fails.
+  bool fail_replace = false;
+  // Syncing a file fails.
+  bool fail_sync = false;
+
+  // --- recordings and scripts -----------------------------------------------
+  std::vector<std::string> messages;           // texts of message boxes, in order
+  std::function<void(const std::string&)> on_message;  // called for each message box
+  std::vector<uint32_t> sleeps;                // every pause asked for
+  std::vector<ProcessPriority> priorities;     // every priority set
+  std::vector<FileDialogRequest> file_dialogs; // every file dialog shown
+  std::deque<FileDialogResult> file_dialog_answers;  // empty: the dialog is cancelled
+  // Message-queue steps: each PumpOneMessage takes the front entry (and runs its
+  // action first, when it has one); an empty queue answers kNone.
+  struct Posted {
+    QueueMessage message = QueueMessage::kDispatched;
+    std::function<void()> action;
+  };
+  std::deque<Posted> queue;
+  int pumps = 0;                               // PumpOneMessage calls so far
+  std::string current_folder;                  // empty: the base Env's
+  std::string registry_personal;               // the value of "Personal"
+  bool registry_fails = false;
+
+  std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
+  bool ReplaceFile(const std::string& from, const std::string& target) override;
+  bool DeleteFile(const std::string& path) override { return base_.DeleteFile(path); }
+  std::string CurrentFolder() override;
+  std::string ReadRegistryString(const std::string& key_path, const std::string& value_name) override;
+  bool ListFolder(const std::string& folder,
+                  const std::function<bool(const std::string&, uint32_t)>& visit) override {
+    return base_.ListFolder(folder, visit);
+  }
+  void SleepMs(uint32_t ms) override { sleeps.push_back(ms); }
+  void SetProcessPriority(ProcessPriority priority) override { priorities.push_back(priority); }
+  QueueMessage PumpOneMessage() override;
+  void ShowMessage(const std::string& text) override;
+  FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
+
+ private:
+  friend class FaultyFile;
+  Env& base_;
+};
+
+}  // namespace rm
+
+#endif  // ROSTERMILL_PLATFORM_FAULT_INJECTING_ENV_H_

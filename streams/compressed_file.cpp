@@ -1,0 +1,204 @@
+#include "streams/compressed_file.h"
+
+#include <cstring>
+#include <new>
+
+#include "streams/uncompressed_file.h"
+
+namespace rm {
+namespace {
+
+const char* const kSignatures[] = {"ZTCP0001", "ZTCP0002", "ZTCP0003"};
+
+void StoreLe32(uint8_t* out, uint32_t value) {
+  out[0] = static_cast<uint8_t>(value);
+  out[1] = static_cast<uint8_t>(value >> 8);
+  out[2] = static_cast<uint8_t>(value >> 16);
+  out[3] = static_cast<uint8_t>(value >> 24);
+}
+
+uint32_t LoadLe32(const uint8_t* in) {
+  return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 | static_cast<uint32_t>(in[2]) << 16 |
+         static_cast<uint32_t>(in[3]) << 24;
+}
+
+}  // namespace
+
+const char* SignatureOf(int32_t kind) {
+  if (kind < 0 || kind > 2) return nullptr;
+  return kSignatures[kind];
+}
+
+int32_t GetCompressionType(Env& env, const std::string& path) {
+  CFile file(env);
+  if (!file.Open(path, CFile::modeRead)) return COMPRESS_NONE;
+  char head[8];
+  uint32_t got = file.Read(head, sizeof head);
+  file.Close();
+  if (got < sizeof head) return COMPRESS_NONE;
+  for (int32_t kind = 0; kind < 3; ++kind) {
+    if (std::memcmp(head, kSignatures[kind], 8) == 0) return kind;
+  }
+  return COMPRESS_NONE;
+}
+
+bool CCompressedFile::Open(const std::string& path, uint32_t mode) {
+  m_pBuffer.reset(new (std::nothrow) uint8_t[kStreamBufferSize]);
+  if (!m_pBuffer) return false;
+  const bool reading = mode == modeRead;
+  const bool appending = mode == modeWrite;
+  const bool creating = mode == (modeCreate | modeWrite);
+  if (!reading && !appending && !creating) {
+    m_pBuffer.reset();
+    return false;
+  }
+  if (path.size() >= kMaxPathLength) {
+    m_pBuffer.reset();
+    return false;
+  }
+  if (!creating) m_nType = GetCompressionType(env(), path);
+  m_szPath = path;
+  m_nCompressedLength = m_nFilePos = m_nFileEnd = m_nBufIndex = m_nBufCount = m_nUncompressedLength = 0;
+  m_nHeaderPos = 8;
+  m_nOpenMode = mode;
+  m_bInputExhausted = false;
+  if (!CFile::Open(path, mode)) {
+    m_pBuffer.reset();
+    return false;
+  }
+  uint64_t length = GetLength();
+  m_nFileEnd = length > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
+  uint8_t lengths[8] = {};
+  if (appending) {
+    m_nFilePos = static_cast<uint32_t>(Seek(0, end));
+    m_nHeaderPos = m_nFilePos;
+    CFile::Write(lengths, sizeof lengths);
+    m_nFilePos += 8;
+  } else if (creating) {
+    if (m_nType >= 0) {
+      CFile::Write(kSignatures[m_nType], 8);
+      CFile::Write(lengths, sizeof lengths);
+    }
+  } else if (m_nType < 0) {
+    m_nUncompressedLength = m_nCompressedLength = m_nFileEnd;
+  } else {
+    Seek(8, begin);
+    if (CFile::Read(lengths, sizeof lengths) == sizeof lengths) {
+      m_nUncompressedLength = LoadLe32(lengths);
+      m_nCompressedLength = LoadLe32(lengths + 4);
+    }
+    // The coded data follows the header; the reader counts from there.
+    m_nFilePos = kContainerHeaderSize;
+  }
+  m_bOpen = 1;
+  m_bCanRead = reading ? 1 : 0;
+  m_bCanWrite = reading ? 0 : 1;
+  m_nBitRack = 0;
+  m_nBitMask = 0x80;
+  return true;
+}
+
+uint32_t CCompressedFile::Read(void*, uint32_t) { return 0; }
+
+void CCompressedFile::WriteData(const void*, uint32_t) {}
+
+bool CCompressedFile::Refill() {
+  if (!m_bCanRead || m_nFilePos >= m_nFileEnd) return false;
+  uint32_t request = m_nFileEnd - m_nFilePos;
+  if (request > kStreamBufferSize) request = kStreamBufferSize;
+  uint32_t got = CFile::Read(m_pBuffer.get(), request);
+  m_nFilePos += got;
+  m_nBufIndex = 0;
+  m_nBufCount = got;
+  return got > 0;
+}
+
+uint32_t CCompressedFile::BufferedRead(uint8_t* out, uint32_t count) {
+  if (!m_bCanRead) return 0;
+  uint32_t done = 0;
+  while (done < count) {
+    if (m_nBufCount == 0 && !Refill()) break;
+    uint32_t take = count - done < m_nBufCount ? count - done : m_nBufCount;
+    std::memcpy(out + done, m_pBuffer.get() + m_nBufIndex, take);
+    m_nBufIndex += take;
+    m_nBufCount -= take;
+    done += take;
+  }
+  return done;
+}
+
+void CCompressedFile::FlushBuffer() {
+  if (m_nBufCount == 0) return;
+  CFile::Write(m_pBuffer.get(), m_nBufCount);
+  m_nFilePos += m_nBufCount;
+  m_nFileEnd += m_nBufCount;
+  m_nBufCount = 0;
+}
+
+void CCompressedFile::BufferedWrite(const uint8_t* data, uint32_t count) {
+  if (!m_bCanWrite) return;
+  if (m_nType == COMPRESS_NONE) {
+    m_nUncompressedLength += count;
+    m_nCompressedLength += count;
+  }
+  while (count > 0) {
+    if (m_nBufCount == kStreamBufferSize) FlushBuffer();
+    uint32_t room = kStreamBufferSize - m_nBufCount;
+    uint32_t take = count < room ? count : room;
+    std::memcpy(m_pBuffer.get() + m_nBufCount, data, take);
+    m_nBufCount += take;
+    data += take;
+    count -= take;
+  }
+}
+
+void CCompressedFile::Close() {
+  if (!m_bOpen) return;
+  if (m_pBuffer && m_bCanWrite) FlushBuffer();
+  m_pBuffer.reset();
+  CFile::Close();
+  m_bOpen = m_bCanRead = m_bCanWrite = 0;
+}
+
+void CCompressedFile::WriteHeaderLengths() {
+  CFile header(env());
+  if (!header.Open(m_szPath, modeWrite)) {
+    MarkFailed();
+    return;
+  }
+  uint8_t lengths[8];
+  StoreLe32(lengths, m_nUncompressedLength);
+  StoreLe32(lengths + 4, m_nCompressedLength);
+  header.Seek(m_nHeaderPos, begin);
+  header.Write(lengths, sizeof lengths);
+  header.Close();
+  if (header.Failed()) MarkFailed();
+}
+
+void CCompressedFile::FinishCodedStream() {
+  if (!m_bOpen) return;
+  const bool writing = m_bCanWrite != 0;
+  if (writing && m_nBitMask != 0x80) {
+    PutByte(static_cast<int>(m_nBitRack));
+    m_nBitRack = 0;
+    m_nBitMask = 0x80;
+  }
+  CCompressedFile::Close();
+  if (writing) WriteHeaderLengths();
+}
+
+std::unique_ptr<CCompressedFile> CreateCompressedFile(Env& env, const std::string& path, int32_t kind) {
+  if (!path.empty()) kind = GetCompressionType(env, path);
+  switch (kind) {
+    // The codecs plug in here as they are built; until then a coded file has no
+    // stream that could read it.
+    case COMPRESS_HUFFMAN:
+    case COMPRESS_LZSS:
+    case COMPRESS_LZW:
+      return nullptr;
+    default:
+      return std::unique_ptr<CCompressedFile>(new (std::nothrow) CUncompressedFile(env));
+  }
+}
+
+}  // namespace rm

@@ -1,0 +1,111 @@
+// ZTFileIO: the one file helper of the program. It reads whole files (plain or
+// compressed) as text, walks a text field by field or line by line, collects an
+// output line list and writes it out. It also owns the working tables of the
+// character-file and logging operations: the load buffer, the parse table, the
+// folder entry table and the log line list.
+//
+// Every save replaces its target atomically: the content goes to a temporary file
+// in the same folder, which is synced and then renamed over the target, so a
+// failed or interrupted save leaves the old file whole.
+#ifndef ROSTERMILL_STREAMS_ZT_FILE_IO_H_
+#define ROSTERMILL_STREAMS_ZT_FILE_IO_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/env.h"
+#include "streams/compressed_file.h"
+#include "streams/line_table.h"
+
+namespace rm {
+
+inline constexpr uint32_t kMaxOutputLines = 400000;
+inline constexpr uint32_t kMaxFolderEntries = 15000;
+
+struct FolderEntry {
+  std::string path;  // the listed folder followed by the entry's name
+  uint32_t size;     // low 32 bits of the size; 0 for folders
+};
+
+class ZTFileIO {
+ public:
+  explicit ZTFileIO(Env& env) : env_(env) {}
+  ZTFileIO(const ZTFileIO&) = delete;
+  ZTFileIO& operator=(const ZTFileIO&) = delete;
+
+  Env& env() const { return env_; }
+
+  // True when path can be opened for reading.
+  bool FileExists(const std::string& path);
+
+  // The whole content of a plain or compressed file, up to its first zero byte.
+  // Empty (and FileOk() false) when it cannot be read or is empty. Memory follows
+  // the bytes actually read, never the length a container header claims.
+  std::string ReadTextFile(const std::string& path);
+
+  // --- parse text -----------------------------------------------------------
+  void SetParseText(std::string text);
+  bool ParseTextLeft() const { return cursor_ < parse_text_.size(); }
+  // Next field: ends at a comma or line feed (consumed); carriage returns dropped.
+  std::string ReadToken();
+  // Rest of the line: ends at a line feed (consumed); carriage returns dropped;
+  // ";" and the rest of the line dropped; commas kept.
+  std::string ReadLine();
+  float ReadFloat();
+  uint32_t ReadUInt();
+  std::string ReadString() { return ReadToken(); }
+
+  // --- output line list -----------------------------------------------------
+  void ClearOutputLines() { output_lines_.clear(); }
+  // Appends line unless it is empty or the list holds kMaxOutputLines lines.
+  void AddOutputLine(std::string line);
+  const std::vector<std::string>& OutputLines() const { return output_lines_; }
+
+  // Writes the output line list to path, each line followed by "\n", with any
+  // zero character left out. Nothing happens when the list or path is empty.
+  // Returns true when the file was written (FileOk() tells the same).
+  bool SaveTextFile(const std::string& path, int32_t kind);
+  // The same with "\r\n" after each line.
+  bool SaveLineFile(const std::string& path, int32_t kind);
+
+  // Writes a whole file atomically through a writing stream of the given kind:
+  // write receives the open stream. When no stream can be made, shows "Couldn't
+  // create save file.". Returns true (and sets FileOk and Length) when the target
+  // now holds exactly what was written; otherwise the target is as it was.
+  bool WriteWholeFile(const std::string& path, int32_t kind,
+                      const std::function<void(CCompressedFile& stream)>& write);
+
+  // --- load buffer and results of the last read or save ----------------------
+  bool FileOk() const { return file_ok_; }
+  uint32_t Length() const { return length_; }
+  void SetFileResult(bool ok, uint32_t length) {
+    file_ok_ = ok;
+    length_ = length;
+  }
+  // Bytes of the last file loaded by the character-file loader.
+  std::string& LoadData() { return load_data_; }
+
+  // --- working tables of the character-file and logging operations ----------
+  LineTable& ParseTable() { return parse_table_; }
+  std::vector<FolderEntry>& FolderEntries() { return folder_entries_; }
+  std::vector<std::string>& LogLines() { return log_lines_; }
+
+ private:
+  Env& env_;
+  bool file_ok_ = false;
+  uint32_t length_ = 0;
+  std::string load_data_;
+  std::string parse_text_;
+  std::size_t cursor_ = 0;
+  std::vector<std::string> output_lines_;
+  LineTable parse_table_;
+  std::vector<FolderEntry> folder_entries_;
+  std::vector<std::string> log_lines_;
+};
+
+}  // namespace rm
+
+#endif  // ROSTERMILL_STREAMS_ZT_FILE_IO_H_
