@@ -1,0 +1,42 @@
+// Rewriting a character file with its player's clan standing: the file's "house = "
+// lines are replaced by one line per faction with the clan's reputation, and its
+// "rep_group =" line by the clan's main faction, at the place of the first old
+// "house = " line. Everything else is written back as it was read.
+#ifndef ROSTERMILL_PLAYERFILES_PLAYER_FILE_UPDATE_H_
+#define ROSTERMILL_PLAYERFILES_PLAYER_FILE_UPDATE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "core/quil_helper_funcs.h"
+#include "core/roster_store.h"
+#include "streams/zt_file_io.h"
+
+namespace rm {
+
+// What UpdatePlayerFile did.
+enum class UpdateResult {
+  kWritten,        // the file was rewritten
+  kNothingToDo,    // empty path, bad slot, empty line table
+  kLeftAlone,      // the file was left as it is (see UpdatePlayerFile)
+  kWriteFailed,    // the file could not be written; it is as it was
+};
+
+// Appends the reputation lines of the slot's clan to io's output line list (a
+// pending player is first put in the clan "Freelancer"); nothing when the clan is
+// not in the clan table.
+void AddHouseLines(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& helpers, uint32_t slot);
+
+// Rewrites the character file at path from the line table of slot, scrambled and
+// atomically. A pending player is written with the standing of the clan named
+// "Freelancer" and keeps that clan in the roster. The file is left alone when the
+// player's clan is not in the clan table, when the line table holds no "house = "
+// line, when the line table is incomplete, or when the file on disk changed since
+// it was parsed and no longer carries the same name (when it still does, its
+// fresh lines are used).
+UpdateResult UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& helpers,
+                              const std::string& path, uint32_t slot);
+
+}  // namespace rm
+
+#endif  // ROSTERMILL_PLAYERFILES_PLAYER_FILE_UPDATE_H_
