@@ -63,9 +63,16 @@ bool HasMoreLinesThanATable(std::string_view bytes) {
 }  // namespace
 
 int LineKindOf(std::string_view line) {
+  // Every key starts with one of a few letters; most lines of a file start with
+  // none of them and are decided by their first byte alone.
+  if (line.empty()) return LineOther;
+  switch (line[0]) {
+    case 'n': case 'h': case 'm': case 'c': case 'r': case 's': break;
+    default: return LineOther;
+  }
   int kind = LineOther;
   for (const LineKey& key : kLineKeys) {
-    if (line.starts_with(key.key)) kind = key.kind;
+    if (key.key[0] == line[0] && line.starts_with(key.key)) kind = key.kind;
   }
   return kind;
 }

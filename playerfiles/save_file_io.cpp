@@ -22,6 +22,26 @@ uint8_t MaskAt(uint32_t position) {
                               0x80u);
 }
 
+// The mask repeats every 256 positions (both the key index and the low byte of the
+// position do), so whole blocks are masked from one table, which the compiler
+// turns into wide XORs.
+struct MaskTable {
+  uint8_t mask[256];
+  MaskTable() {
+    for (uint32_t i = 0; i < 256; ++i) mask[i] = MaskAt(i);
+  }
+};
+
+// XORs text[i] with the mask of position i, for every i.
+void ApplyMask(char* text, std::size_t size) {
+  static const MaskTable table;
+  for (std::size_t block = 0; block < size; block += 256) {
+    const std::size_t n = size - block < 256 ? size - block : 256;
+    char* out = text + block;
+    for (std::size_t j = 0; j < n; ++j) out[j] = static_cast<char>(out[j] ^ table.mask[j]);
+  }
+}
+
 bool IsScrambled(std::string_view bytes) {
   return bytes.size() >= kHeaderSize && std::memcmp(bytes.data(), kScrambledHeader, kHeaderSize) == 0;
 }
@@ -29,14 +49,22 @@ bool IsScrambled(std::string_view bytes) {
 // Hands the lines of text to on_line: LF and NUL end a line, and characters after
 // the last terminator form one more line.
 void SplitLines(std::string_view text, const CharacterLineSink& on_line) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || text[i] == '\0') {
-      on_line(text.substr(start, i - start));
-      start = i + 1;
+  // Lines end at a line feed or a zero byte; memchr finds both a block at a time.
+  const char* cursor = text.data();
+  const char* const end = text.data() + text.size();
+  while (cursor < end) {
+    const std::size_t left = static_cast<std::size_t>(end - cursor);
+    const char* line_end = static_cast<const char*>(std::memchr(cursor, '\n', left));
+    const std::size_t span = line_end != nullptr ? static_cast<std::size_t>(line_end - cursor) : left;
+    const char* zero = static_cast<const char*>(std::memchr(cursor, '\0', span));
+    if (zero != nullptr) line_end = zero;
+    if (line_end == nullptr) {
+      on_line(std::string_view(cursor, left));  // a last line without terminator
+      return;
     }
+    on_line(std::string_view(cursor, static_cast<std::size_t>(line_end - cursor)));
+    cursor = line_end + 1;
   }
-  if (start < text.size()) on_line(text.substr(start));
 }
 
 uint64_t Mix(uint64_t h) {
@@ -86,10 +114,11 @@ bool ForEachCharacterLine(std::string_view bytes, const CharacterLineSink& on_li
     SplitLines(bytes, on_line);
     return true;
   }
-  std::string text(bytes.substr(kHeaderSize));
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    text[i] = static_cast<char>(ScrambleByte(static_cast<uint8_t>(text[i]), static_cast<uint32_t>(i)));
-  }
+  // One buffer for every file read on this thread: the scan reads a thousand
+  // files in a row, and the lines handed on do not outlive the call.
+  thread_local std::string text;
+  text.assign(bytes.substr(kHeaderSize));
+  ApplyMask(text.data(), text.size());
   SplitLines(text, on_line);
   return true;
 }
@@ -130,9 +159,7 @@ std::string ScrambledFileBytes(const ZTFileIO& io) {
     bytes.append(line);
     bytes.push_back('\n');
   }
-  for (std::size_t i = kHeaderSize; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<char>(ScrambleByte(static_cast<uint8_t>(bytes[i]), static_cast<uint32_t>(i - kHeaderSize)));
-  }
+  ApplyMask(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize);
   return bytes;
 }
 
