@@ -188,6 +188,11 @@ const DialogTemplate& SplashTemplate() {
   return dialog;
 }
 
+std::string StringResource(int id) {
+  if (id == main_ids::kAboutMenuString) return "&About Rostermill...";
+  return std::string();
+}
+
 const DialogTemplate* FindDialogTemplate(int id) {
   for (const DialogTemplate* dialog : {&AboutBoxTemplate(), &MainWindowTemplate(), &TextBoxTemplate(),
                                        &EditClansTemplate(), &YesOrNoTemplate(), &SplashTemplate()})

@@ -4,6 +4,8 @@
 #ifndef ROSTERMILL_UI_DIALOG_TEMPLATES_H_
 #define ROSTERMILL_UI_DIALOG_TEMPLATES_H_
 
+#include <string>
+
 #include "platform/dialog/dialog_template.h"
 
 namespace rm {
@@ -82,6 +84,9 @@ const DialogTemplate& TextBoxTemplate();
 const DialogTemplate& EditClansTemplate();
 const DialogTemplate& YesOrNoTemplate();
 const DialogTemplate& SplashTemplate();
+
+// The string-table entry with that id; empty when there is none.
+std::string StringResource(int id);
 
 // The template with that id, or null.
 const DialogTemplate* FindDialogTemplate(int id);

@@ -96,6 +96,7 @@ class Dialog {
   }
   void SetIcon(int resource) { if (window_) window_->SetIcon(resource); }
   bool IsMinimised() { return window_ && window_->IsMinimised(); }
+  void DrawIconCentred(int resource) { if (window_) window_->DrawIconCentred(resource); }
   void Invalidate() { if (window_) window_->Invalidate(); }
 
   void ShowMessage(const std::string& text) { backend_.ShowMessage(text); }

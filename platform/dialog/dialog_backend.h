@@ -83,6 +83,9 @@ class DialogWindow {
   // Sets the window's large and small icon from an icon resource.
   virtual void SetIcon(int resource) = 0;
   virtual bool IsMinimised() = 0;
+  // Paints the window's background and an icon resource centred in its client
+  // area (the picture of a minimised window).
+  virtual void DrawIconCentred(int resource) = 0;
 
   // Asks for a paint of the whole window once the queue is empty.
   virtual void Invalidate() = 0;

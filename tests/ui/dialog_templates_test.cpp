@@ -175,6 +175,8 @@ TEST(DialogTemplatesTest, SmallDialogsAsTheirTablesSay) {
     reminder |= c.text == "*** Remember to backup your player files at least once a week ***";
   EXPECT_TRUE(reminder);
 
+  EXPECT_EQ(StringResource(main_ids::kAboutMenuString), "&About Rostermill...");
+  EXPECT_EQ(StringResource(102), "");
   EXPECT_EQ(AboutBoxTemplate().id, 100);
   EXPECT_NE(AboutBoxTemplate().Find(kIdOk), nullptr);
 }

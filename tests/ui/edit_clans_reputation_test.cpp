@@ -3,25 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "edit_clans_fixture.h"
+#include "reputation_figures.h"
 
 namespace rm::test {
 namespace {
 
 TEST_F(EditClansTest, FactionRepTrackBarStoresTheScaleFigures) {
-  struct Case {
-    int position;
-    float stored;
-    const char* shown;
-  } cases[] = {
-      {50, -2.2351742e-08f, "-0.000000"},
-      {75, 0.49999997f, "0.500000"},
-      {0, -1.0f, "-1.000000"},
-      {100, 0.99999994f, "1.000000"},
-  };
   auto d = Open();
   ASSERT_TRUE(d->SelectText(ids::kFactionsList, "Liberty Police"));
   EXPECT_TRUE(state().RepEditArmed);
-  for (const Case& c : cases) {
+  for (const RepFigure& c : kRepFigures) {
     ASSERT_TRUE(d->ReleaseTrackBar(ids::kFactionRepTrack, c.position));
     EXPECT_EQ(s.ClanRep[0][1], c.stored) << c.position;
     EXPECT_EQ(d->Text(ids::kRepText), c.shown) << c.position;

@@ -5,24 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "reputation_figures.h"
 #include "streams/text_numbers.h"
 
 namespace rm {
 namespace {
 
 TEST(ReputationScaleTest, PositionsGiveTheseReputations) {
-  struct Case {
-    int position;
-    float stored;
-    const char* shown;
-  } cases[] = {
-      {50, -2.2351742e-08f, "-0.000000"},
-      {75, 0.49999997f, "0.500000"},
-      {0, -1.0f, "-1.000000"},
-      {100, 0.99999994f, "1.000000"},
-      {1, -0.98f, "-0.980000"},
-  };
-  for (const Case& c : cases) {
+  for (const test::RepFigure& c : test::kRepFigures) {
     const float rep = TrackPositionToRep(c.position);
     EXPECT_EQ(rep, c.stored) << c.position;
     EXPECT_EQ(FormatFixed6(rep), c.shown) << c.position;

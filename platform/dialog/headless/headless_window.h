@@ -60,6 +60,7 @@ class HeadlessWindow : public DialogWindow {
   bool AppendSystemMenuItem(int command, const std::string& text) override;
   void SetIcon(int resource) override { icon_ = resource; }
   bool IsMinimised() override { return minimised_; }
+  void DrawIconCentred(int resource) override { drawn_icons_.push_back(resource); }
   void Invalidate() override { invalidated_ = true; }
   void RedrawControlNow(int id) override;
   void EndModal(int result) override;
@@ -68,6 +69,8 @@ class HeadlessWindow : public DialogWindow {
   const std::vector<std::pair<int, std::string>>& system_menu() const { return system_menu_; }
   bool has_system_menu() const { return has_system_menu_; }
   int icon() const { return icon_; }
+  // The icons drawn by DrawIconCentred, in order.
+  const std::vector<int>& drawn_icons() const { return drawn_icons_; }
   void set_minimised(bool minimised) { minimised_ = minimised; }
   bool invalidated() const { return invalidated_; }
   void clear_invalidated() { invalidated_ = false; }
@@ -82,6 +85,7 @@ class HeadlessWindow : public DialogWindow {
   bool has_system_menu_;
   std::vector<std::pair<int, std::string>> system_menu_;
   int icon_ = 0;
+  std::vector<int> drawn_icons_;
   bool minimised_ = false;
   bool invalidated_ = false;
   bool ended_ = false;

@@ -148,6 +148,16 @@ TEST_F(DialogLayerTest, InvalidatedDialogIsPaintedAfterTheHandler) {
   EXPECT_EQ(dialog_.log.back(), "paint");
 }
 
+TEST_F(DialogLayerTest, MinimisedDialogPaintsItsIcon) {
+  dialog_.on_init = [](TestDialog& d) { d.SetIcon(128); };
+  auto open = backend_.Open(dialog_);
+  EXPECT_EQ(open->Icon(), 128);
+  EXPECT_TRUE(open->window().drawn_icons().empty());
+  open->SetMinimised(true);
+  open->Paint();
+  EXPECT_EQ(open->window().drawn_icons(), (std::vector<int>{128}));
+}
+
 TEST_F(DialogLayerTest, MessageBoxesAndFileDialogGoToTheEnv) {
   env_.file_dialog_answers.push_back({true, "/srv/accts/x.fl"});
   auto open = backend_.Open(dialog_);

@@ -91,6 +91,7 @@ class TestDialog : public Dialog {
   using Dialog::GetListBox;
   using Dialog::GetTrackBar;
   using Dialog::Invalidate;
+  using Dialog::SetIcon;
   using Dialog::PumpOneMessage;
   using Dialog::ShowFileDialog;
   using Dialog::ShowMessage;
@@ -128,7 +129,10 @@ class TestDialog : public Dialog {
     log.push_back("notify " + std::to_string(id) + " at " + std::to_string(GetTrackBar(id).GetPos()));
     return true;
   }
-  void OnPaint() override { log.push_back("paint"); }
+  void OnPaint() override {
+    log.push_back("paint");
+    if (IsMinimised()) DrawIconCentred(128);
+  }
   bool OnSysCommand(int command) override {
     log.push_back("sys " + std::to_string(command));
     return command == 16;
