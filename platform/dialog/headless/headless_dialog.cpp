@@ -23,7 +23,7 @@ HeadlessControl* HeadlessDialog::Usable(int id, std::initializer_list<ControlKin
   if (Ended()) return nullptr;
   HeadlessControl* control = window_.Find(id);
   if (!control || !control->visible || !control->enabled) return nullptr;
-  if (std::find(kinds.begin(), kinds.end(), control->spec.kind) == kinds.end()) return nullptr;
+  if (std::find(kinds.begin(), kinds.end(), control->definition.kind) == kinds.end()) return nullptr;
   return control;
 }
 
@@ -43,7 +43,7 @@ bool HeadlessDialog::Click(int id) {
   HeadlessControl* control =
       Usable(id, {ControlKind::kPushButton, ControlKind::kPictureButton, ControlKind::kCheckBox});
   if (!control) return false;
-  if (control->spec.kind == ControlKind::kCheckBox) control->checked = !control->checked;
+  if (control->definition.kind == ControlKind::kCheckBox) control->checked = !control->checked;
   dialog_.DispatchCommand(id, CommandCode::kClicked);
   PaintIfInvalid();
   return true;
@@ -54,11 +54,11 @@ bool HeadlessDialog::Select(int id, int index) {
       Usable(id, {ControlKind::kListBox, ControlKind::kComboDropList, ControlKind::kComboDropDown});
   if (!control || index < 0 || index >= static_cast<int>(control->entries.size())) return false;
   control->selected = index;
-  const bool is_list = control->spec.kind == ControlKind::kListBox;
-  if (!is_list || control->spec.Has(ctl::kNotify)) dialog_.DispatchCommand(id, CommandCode::kSelectionChanged);
+  const bool is_list = control->definition.kind == ControlKind::kListBox;
+  if (!is_list || control->definition.Has(ctl::kNotify)) dialog_.DispatchCommand(id, CommandCode::kSelectionChanged);
   // The handler may have refilled or ended the dialog: look the control up again.
   HeadlessControl* after = window_.Find(id);
-  if (!Ended() && after && after->spec.kind == ControlKind::kComboDropDown && after->selected >= 0)
+  if (!Ended() && after && after->definition.kind == ControlKind::kComboDropDown && after->selected >= 0)
     after->text = after->entries[after->selected];
   PaintIfInvalid();
   return true;
@@ -73,7 +73,7 @@ bool HeadlessDialog::SelectText(int id, const std::string& text) {
 
 bool HeadlessDialog::DoubleClick(int id, int index) {
   HeadlessControl* control = Usable(id, {ControlKind::kListBox});
-  if (!control || !control->spec.Has(ctl::kNotify)) return false;
+  if (!control || !control->definition.Has(ctl::kNotify)) return false;
   if (!Select(id, index)) return false;
   if (Ended()) return true;
   dialog_.DispatchCommand(id, CommandCode::kDoubleClicked);
@@ -83,8 +83,8 @@ bool HeadlessDialog::DoubleClick(int id, int index) {
 
 bool HeadlessDialog::Type(int id, const std::string& text) {
   HeadlessControl* control = Usable(id, {ControlKind::kEdit, ControlKind::kComboDropDown});
-  if (!control || control->spec.Has(ctl::kReadOnly)) return false;
-  if (control->spec.Has(ctl::kNumber) &&
+  if (!control || control->definition.Has(ctl::kReadOnly)) return false;
+  if (control->definition.Has(ctl::kNumber) &&
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   control->text = text;
@@ -105,9 +105,9 @@ bool HeadlessDialog::ReleaseTrackBar(int id, int position) {
 bool HeadlessDialog::PressEnter() {
   if (Ended()) return false;
   int id = kIdOk;
-  for (const ControlTemplate& spec : dialog_.Template().controls) {
-    if (spec.Has(ctl::kDefault) && window_.IsControlVisible(spec.id) && window_.IsControlEnabled(spec.id)) {
-      id = spec.id;
+  for (const ControlTemplate& definition : dialog_.Template().controls) {
+    if (definition.Has(ctl::kDefault) && window_.IsControlVisible(definition.id) && window_.IsControlEnabled(definition.id)) {
+      id = definition.id;
       break;
     }
   }

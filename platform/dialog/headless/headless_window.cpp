@@ -5,21 +5,21 @@
 namespace rm {
 
 bool HeadlessControl::HasEntries() const {
-  return spec.kind == ControlKind::kListBox || spec.kind == ControlKind::kComboDropList ||
-         spec.kind == ControlKind::kComboDropDown;
+  return definition.kind == ControlKind::kListBox || definition.kind == ControlKind::kComboDropList ||
+         definition.kind == ControlKind::kComboDropDown;
 }
 
 HeadlessWindow::HeadlessWindow(const DialogTemplate& dialog_template)
     : caption_(dialog_template.caption), has_system_menu_((dialog_template.flags & dlg::kSystemMenu) != 0) {
-  for (const ControlTemplate& spec : dialog_template.controls) {
+  for (const ControlTemplate& definition : dialog_template.controls) {
     HeadlessControl control;
-    control.spec = spec;
-    if (spec.kind != ControlKind::kComboDropList && spec.kind != ControlKind::kListBox) control.text = spec.text;
-    control.visible = !spec.Has(ctl::kHidden);
-    control.enabled = !spec.Has(ctl::kDisabled);
-    control.range_min = spec.range_min;
-    control.range_max = spec.range_max;
-    control.position = spec.range_min;
+    control.definition = definition;
+    if (definition.kind != ControlKind::kComboDropList && definition.kind != ControlKind::kListBox) control.text = definition.text;
+    control.visible = !definition.Has(ctl::kHidden);
+    control.enabled = !definition.Has(ctl::kDisabled);
+    control.range_min = definition.range_min;
+    control.range_max = definition.range_max;
+    control.position = definition.range_min;
     controls_.push_back(std::move(control));
   }
 }
@@ -27,7 +27,7 @@ HeadlessWindow::HeadlessWindow(const DialogTemplate& dialog_template)
 HeadlessControl* HeadlessWindow::Find(int id) {
   if (id == kIdStatic) return nullptr;
   for (HeadlessControl& control : controls_)
-    if (control.spec.id == id) return &control;
+    if (control.definition.id == id) return &control;
   return nullptr;
 }
 
@@ -43,7 +43,7 @@ HeadlessControl* HeadlessWindow::FindWithEntries(int id) {
 void HeadlessWindow::SetControlText(int id, const std::string& text) {
   HeadlessControl* control = Find(id);
   if (!control) return;
-  switch (control->spec.kind) {
+  switch (control->definition.kind) {
     case ControlKind::kListBox:
       return;
     case ControlKind::kComboDropList: {
@@ -59,7 +59,7 @@ void HeadlessWindow::SetControlText(int id, const std::string& text) {
 std::string HeadlessWindow::ControlText(int id) {
   HeadlessControl* control = Find(id);
   if (!control) return std::string();
-  switch (control->spec.kind) {
+  switch (control->definition.kind) {
     case ControlKind::kListBox:
       return std::string();
     case ControlKind::kComboDropList:
@@ -106,7 +106,7 @@ void HeadlessWindow::ClearEntries(int id) {
   control->entries.clear();
   control->selected = -1;
   // As CB_RESETCONTENT: a combo's edit field is emptied with its list.
-  if (control->spec.kind == ControlKind::kComboDropDown) control->text.clear();
+  if (control->definition.kind == ControlKind::kComboDropDown) control->text.clear();
 }
 
 int HeadlessWindow::SelectedEntry(int id) {
@@ -121,22 +121,22 @@ void HeadlessWindow::SetSelectedEntry(int id, int index) {
   control->selected = in_range ? index : -1;
   // As CB_SETCURSEL: a combo's edit field shows the entry chosen by the program,
   // and is emptied when the selection is removed.
-  if (control->spec.kind == ControlKind::kComboDropDown) control->text = in_range ? control->entries[index] : "";
+  if (control->definition.kind == ControlKind::kComboDropDown) control->text = in_range ? control->entries[index] : "";
 }
 
 bool HeadlessWindow::IsChecked(int id) {
   HeadlessControl* control = Find(id);
-  return control && control->spec.kind == ControlKind::kCheckBox && control->checked;
+  return control && control->definition.kind == ControlKind::kCheckBox && control->checked;
 }
 
 void HeadlessWindow::SetChecked(int id, bool checked) {
   HeadlessControl* control = Find(id);
-  if (control && control->spec.kind == ControlKind::kCheckBox) control->checked = checked;
+  if (control && control->definition.kind == ControlKind::kCheckBox) control->checked = checked;
 }
 
 void HeadlessWindow::SetTrackRange(int id, int min, int max) {
   HeadlessControl* control = Find(id);
-  if (!control || control->spec.kind != ControlKind::kTrackBar || min > max) return;
+  if (!control || control->definition.kind != ControlKind::kTrackBar || min > max) return;
   control->range_min = min;
   control->range_max = max;
   control->position = std::clamp(control->position, min, max);
@@ -144,12 +144,12 @@ void HeadlessWindow::SetTrackRange(int id, int min, int max) {
 
 int HeadlessWindow::TrackPosition(int id) {
   HeadlessControl* control = Find(id);
-  return control && control->spec.kind == ControlKind::kTrackBar ? control->position : 0;
+  return control && control->definition.kind == ControlKind::kTrackBar ? control->position : 0;
 }
 
 void HeadlessWindow::SetTrackPosition(int id, int position) {
   HeadlessControl* control = Find(id);
-  if (control && control->spec.kind == ControlKind::kTrackBar)
+  if (control && control->definition.kind == ControlKind::kTrackBar)
     control->position = std::clamp(position, control->range_min, control->range_max);
 }
 

@@ -14,7 +14,7 @@
 namespace rm {
 
 struct HeadlessControl {
-  ControlTemplate spec;
+  ControlTemplate definition;
   std::string text;                  // caption or edit text (a drop-down list's text is its entry)
   std::vector<std::string> entries;  // list and combo boxes
   int selected = -1;
