@@ -29,6 +29,11 @@ std::string AccountsFolderBelow(const std::string& documents_folder) {
   return folder;
 }
 
+std::string FolderWithSeparator(std::string folder) {
+  while (!folder.empty() && (folder.back() == '/' || folder.back() == kPathSeparator)) folder.pop_back();
+  return folder + kPathSeparator;
+}
+
 std::string CZT_Functions::ReadRegistryString(const std::string& key_path, const std::string& value_name) {
   std::string value = env_.ReadRegistryString(key_path, value_name);
   return value.size() < 260 ? value : std::string();

@@ -31,6 +31,10 @@ class CZT_Functions {
   Env& env_;
 };
 
+// A folder path with exactly one separator at its end, whether it had none or
+// several ("/" and the platform's separator both count).
+std::string FolderWithSeparator(std::string folder);
+
 // ProgramFolder := the current folder and a separator; AccountsRoot := the
 // documents folder from the registry value "Personal" followed by the accounts
 // path ("\My Games\Freelancer\Accts\MultiPlayer\" on Windows).

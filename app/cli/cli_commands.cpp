@@ -113,8 +113,8 @@ int ConfigCommand(Env& env, const CommonOptions& options) {
   ZTFileIO io(env);
   QUIL_HelperFuncs helpers(*store, io);
   InitProgramFolders(*store, env);
-  if (!options.program_dir.empty()) store->ProgramFolder = WithOneSeparator(options.program_dir);
-  if (!options.accounts.empty()) store->AccountsRoot = WithOneSeparator(options.accounts);
+  if (!options.program_dir.empty()) store->ProgramFolder = FolderWithSeparator(options.program_dir);
+  if (!options.accounts.empty()) store->AccountsRoot = FolderWithSeparator(options.accounts);
   LoadStartupTables(*store, io, helpers);
   std::printf("Program folder: %s\nAccounts folder: %s\n", store->ProgramFolder.c_str(), store->AccountsRoot.c_str());
   PrintFactions(*store);

@@ -7,11 +7,6 @@
 
 namespace rm::cli {
 
-std::string WithOneSeparator(std::string folder) {
-  while (!folder.empty() && (folder.back() == '/' || folder.back() == kPathSeparator)) folder.pop_back();
-  return folder + kPathSeparator;
-}
-
 void CliWindow::ShowStatus(const std::string& text) {
   if (quiet_ && text.rfind("Player #", 0) == 0) return;
   std::printf("%s\n", text.c_str());
@@ -29,8 +24,8 @@ CliSession::CliSession(Env& env, const CommonOptions& options)
 
 ScanResult CliSession::Start() {
   InitProgramFolders(*store_, env_);
-  if (!options_.program_dir.empty()) store_->ProgramFolder = WithOneSeparator(options_.program_dir);
-  if (!options_.accounts.empty()) store_->AccountsRoot = WithOneSeparator(options_.accounts);
+  if (!options_.program_dir.empty()) store_->ProgramFolder = FolderWithSeparator(options_.program_dir);
+  if (!options_.accounts.empty()) store_->AccountsRoot = FolderWithSeparator(options_.accounts);
   LoadRosterAtStartup(context_);
   // The command line has no first paint to wait for: its status line is shown
   // from the start.

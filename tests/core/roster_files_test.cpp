@@ -6,7 +6,7 @@
 
 #include "core/quil_helper_funcs.h"
 #include "platform/fault_injecting_env.h"
-#include "platform/posix_env.h"
+#include "platform/env.h"
 #include "playerfiles/character_lines.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
@@ -58,7 +58,8 @@ class RosterFilesTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  PosixEnv base_;
+  std::unique_ptr<Env> base_owner_ = CreatePlatformEnv();
+  Env& base_ = *base_owner_;
   FaultInjectingEnv env_{base_};
   ZTFileIO io_{env_};
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/fault_injecting_env.h"
-#include "platform/posix_env.h"
+#include "platform/env.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,7 +42,8 @@ TEST(SplitPathTest, FolderNameAndExtension) {
 
 class AccountFoldersTest : public ::testing::Test {
  protected:
-  PosixEnv base_;
+  std::unique_ptr<Env> base_owner_ = CreatePlatformEnv();
+  Env& base_ = *base_owner_;
   FaultInjectingEnv env_{base_};
   ZTFileIO io_{env_};
   test::TempDir dir_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/fault_injecting_env.h"
-#include "platform/posix_env.h"
+#include "platform/env.h"
 #include "playerfiles/save_file_io.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
@@ -92,7 +92,8 @@ class CharacterLinesTest : public ::testing::Test {
     return lines;
   }
 
-  PosixEnv base_;
+  std::unique_ptr<Env> base_owner_ = CreatePlatformEnv();
+  Env& base_ = *base_owner_;
   FaultInjectingEnv env_{base_};
   ZTFileIO io_{env_};
   test::TempDir dir_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/fault_injecting_env.h"
-#include "platform/posix_env.h"
+#include "platform/env.h"
 #include "playerfiles/character_lines.h"
 #include "playerfiles/save_file_io.h"
 #include "tests/support/server_builder.h"
@@ -78,7 +78,8 @@ class PlayerFileUpdateTest : public ::testing::Test {
     return all;
   }
 
-  PosixEnv base_;
+  std::unique_ptr<Env> base_owner_ = CreatePlatformEnv();
+  Env& base_ = *base_owner_;
   FaultInjectingEnv env_{base_};
   ZTFileIO io_{env_};
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();

@@ -14,7 +14,7 @@
 #include "core/roster_store.h"
 #include "platform/dialog/headless/headless_backend.h"
 #include "platform/fault_injecting_env.h"
-#include "platform/posix_env.h"
+#include "platform/env.h"
 #include "streams/zt_file_io.h"
 #include "ui/clan_edits.h"
 #include "ui/dialog_templates.h"
@@ -74,7 +74,8 @@ class EditClansTest : public ::testing::Test {
 
   const DLG_Edit_Clans::State& state() const { return dialog_->state(); }
 
-  PosixEnv posix_;
+  std::unique_ptr<Env> posix_owner_ = CreatePlatformEnv();
+  Env& posix_ = *posix_owner_;
   FaultInjectingEnv env_{posix_};
   HeadlessBackend backend_{env_};
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <functional>
 
 #include "platform/dialog/headless/headless_backend.h"
 #include "platform/fault_injecting_env.h"
-#include "platform/posix_env.h"
+#include "platform/env.h"
 #include "ui/dialog_templates.h"
 
 namespace rm {
@@ -14,7 +15,8 @@ namespace {
 
 class SmallDialogsTest : public ::testing::Test {
  protected:
-  PosixEnv posix_;
+  std::unique_ptr<Env> posix_owner_ = CreatePlatformEnv();
+  Env& posix_ = *posix_owner_;
   FaultInjectingEnv env_{posix_};
   HeadlessBackend backend_{env_};
 };
