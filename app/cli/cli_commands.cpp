@@ -6,6 +6,7 @@
 #include "core/quil_helper_funcs.h"
 #include "core/roster_store.h"
 #include "core/startup_config.h"
+#include "platform/console_env.h"
 #include "streams/text_numbers.h"
 #include "streams/zt_file_io.h"
 
@@ -97,7 +98,7 @@ int RunCommandLine(const std::vector<std::string>& raw_args) {
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
-  std::unique_ptr<Env> env = CreatePlatformEnv();
+  std::unique_ptr<Env> env = CreateConsoleEnv();
   const std::string& command = args[0];
   if (command == "config") return ConfigCommand(*env, options);
   std::fprintf(stderr, "rostermill: unknown command '%s' (see rostermill --help)\n", command.c_str());
