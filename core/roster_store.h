@@ -78,6 +78,10 @@ struct RosterStore {
   // so that an update can tell whether the file changed on disk since.
   std::array<uint32_t, kMaxPlayers> PlayerFileLength{};
   std::array<uint64_t, kMaxPlayers> PlayerFileHash{};
+  // Set by the scan when it met a known character in another file than its
+  // recorded PlayerFile: the line table then belongs to another file, and the
+  // update leaves the player out until a scan meets it in its own file again.
+  std::array<bool, kMaxPlayers> PlayerPathMismatch{};
 
   // --- paths, settings and run state ---
   std::string ProgramFolder;

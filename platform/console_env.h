@@ -13,12 +13,6 @@ namespace rm {
 // same Env as CreatePlatformEnv().
 std::unique_ptr<Env> CreateConsoleEnv();
 
-// Makes the console's stop requests (Ctrl+C and Ctrl+Break; on Linux SIGINT and
-// SIGTERM) arrive as QueueMessage::kClose from PumpOneMessage instead of ending the
-// process. For programs that pump while they work (the automatic mode); once per
-// process.
-void CatchConsoleStopRequests();
-
 }  // namespace rm
 
 #endif  // ROSTERMILL_PLATFORM_CONSOLE_ENV_H_

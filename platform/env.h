@@ -118,6 +118,11 @@ class Env {
   // confirmed (on the Linux command line: prints it on standard error).
   virtual void ShowMessage(const std::string& text) = 0;
 
+  // For a console program: makes the console's stop requests (SIGINT and SIGTERM
+  // on Linux) arrive as close requests through PumpOneMessage instead of ending
+  // the process. The default does nothing.
+  virtual void CatchStopRequests() {}
+
   // Shows the system file dialog. On the Linux command line it answers as if
   // cancelled.
   virtual FileDialogResult ShowFileDialog(const FileDialogRequest& request) = 0;

@@ -247,8 +247,6 @@ std::unique_ptr<Env> CreatePlatformEnv() { return std::make_unique<PosixEnv>(); 
 
 std::unique_ptr<Env> CreateConsoleEnv() { return std::make_unique<PosixEnv>(); }
 
-void CatchConsoleStopRequests() { PosixEnv::CatchStopSignals(); }
-
 void PosixEnv::CatchStopSignals() {
   struct sigaction sa = {};
   sa.sa_handler = OnStopSignal;

@@ -22,6 +22,7 @@ class PosixEnv : public Env {
   QueueMessage PumpOneMessage() override;
   void ShowMessage(const std::string& text) override;
   FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
+  void CatchStopRequests() override { CatchStopSignals(); }
 
   // Makes SIGINT and SIGTERM arrive as close requests through PumpOneMessage
   // instead of ending the process. Called once by the command-line program.

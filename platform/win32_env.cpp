@@ -95,6 +95,90 @@ bool UsablePath(const std::string& path) {
   return !path.empty() && path.size() < kMaxPathLength && path.find('\0') == std::string::npos;
 }
 
+// The ANSI calls take paths shorter than MAX_PATH (less 12 for folders). Longer
+// ones, which the program allows up to kMaxPathLength, go to the wide calls with
+// the "\\?\" prefix that lifts the limit.
+bool NeedsWideCall(const std::string& path) { return path.size() >= MAX_PATH - 12; }
+
+// path in the system code page as an extended-length wide path. The prefix turns
+// off the system's own path parsing, so the path is made absolute, with
+// backslashes and without "." or ".." parts, first. Empty when it cannot be.
+std::wstring ExtendedPath(const std::string& path) {
+  int length = ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
+  DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return std::wstring();
+  std::wstring full(needed, L'\0');
+  DWORD written = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (written == 0 || written >= needed) return std::wstring();
+  full.resize(written);
+  if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) return full;
+  if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+  return L"\\\\?\\" + full;
+}
+
+// A name from a wide listing in the system code page, as the ANSI calls give it.
+std::string NarrowName(const wchar_t* name) {
+  int length = ::WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return std::string();
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, name, -1, narrow.data(), length, nullptr, nullptr);
+  narrow.pop_back();  // the NUL
+  return narrow;
+}
+
+HANDLE CreateFileAnyLength(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
+  if (!NeedsWideCall(path)) {
+    return ::CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  std::wstring wide = ExtendedPath(path);
+  if (wide.empty()) return INVALID_HANDLE_VALUE;
+  return ::CreateFileW(wide.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+BOOL MoveFileAnyLength(const std::string& from, const std::string& to, DWORD flags) {
+  if (!NeedsWideCall(from) && !NeedsWideCall(to)) return ::MoveFileExA(from.c_str(), to.c_str(), flags);
+  std::wstring wide_from = ExtendedPath(from);
+  std::wstring wide_to = ExtendedPath(to);
+  if (wide_from.empty() || wide_to.empty()) return FALSE;
+  return ::MoveFileExW(wide_from.c_str(), wide_to.c_str(), flags);
+}
+
+BOOL DeleteFileAnyLength(const std::string& path) {
+  if (!NeedsWideCall(path)) return ::DeleteFileA(path.c_str());
+  std::wstring wide = ExtendedPath(path);
+  return !wide.empty() && ::DeleteFileW(wide.c_str());
+}
+
+// Lists pattern (a folder and "*.*") through the ANSI or the wide calls; see
+// ListFolder for the contract.
+template <typename FindData, typename Char>
+bool ListMatches(const Char* pattern, HANDLE (*find_first)(const Char*, FindData*),
+                 BOOL (*find_next)(HANDLE, FindData*), std::string (*name_of)(const FindData&),
+                 const std::function<bool(const std::string&, uint32_t)>& visit) {
+  FindData entry;
+  HANDLE find = find_first(pattern, &entry);
+  if (find == INVALID_HANDLE_VALUE) {
+    // A drive's root has no "." or "..": an empty one finds nothing at all.
+    return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  }
+  do {
+    uint32_t size = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : entry.nFileSizeLow;
+    if (!visit(name_of(entry), size)) break;
+  } while (find_next(find, &entry));
+  ::FindClose(find);
+  return true;
+}
+
+HANDLE FindFirstA(const char* pattern, WIN32_FIND_DATAA* entry) { return ::FindFirstFileA(pattern, entry); }
+HANDLE FindFirstW(const wchar_t* pattern, WIN32_FIND_DATAW* entry) { return ::FindFirstFileW(pattern, entry); }
+BOOL FindNextA(HANDLE find, WIN32_FIND_DATAA* entry) { return ::FindNextFileA(find, entry); }
+BOOL FindNextW(HANDLE find, WIN32_FIND_DATAW* entry) { return ::FindNextFileW(find, entry); }
+std::string NameA(const WIN32_FIND_DATAA& entry) { return entry.cFileName; }
+std::string NameW(const WIN32_FIND_DATAW& entry) { return NarrowName(entry.cFileName); }
+
 }  // namespace
 
 std::unique_ptr<File> Win32Env::OpenFile(const std::string& path, FileMode mode) {
@@ -114,7 +198,7 @@ std::unique_ptr<File> Win32Env::OpenFile(const std::string& path, FileMode mode)
   }
   // Without FILE_FLAG_BACKUP_SEMANTICS a folder cannot be opened: it fails like a
   // missing file.
-  HANDLE handle = ::CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileAnyLength(path, access, share, disposition);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<Win32File>(handle);
 }
@@ -123,11 +207,11 @@ bool Win32Env::ReplaceFile(const std::string& from, const std::string& target) {
   if (!UsablePath(from) || !UsablePath(target)) return false;
   // The caller has flushed from; write-through makes the rename itself durable
   // before the call returns.
-  return ::MoveFileExA(from.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  return MoveFileAnyLength(from, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
 bool Win32Env::DeleteFile(const std::string& path) {
-  return UsablePath(path) && ::DeleteFileA(path.c_str()) != FALSE;
+  return UsablePath(path) && DeleteFileAnyLength(path) != FALSE;
 }
 
 std::string Win32Env::CurrentFolder() {
@@ -177,20 +261,12 @@ bool Win32Env::ListFolder(const std::string& folder,
   std::string pattern = folder;
   if (pattern.back() != '\\' && pattern.back() != '/') pattern.push_back('\\');
   pattern += "*.*";
-  if (pattern.size() >= kMaxPathLength) return false;
-  WIN32_FIND_DATAA entry;
-  HANDLE find = ::FindFirstFileA(pattern.c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) {
-    // A drive's root has no "." or "..": an empty one finds nothing at all.
-    return ::GetLastError() == ERROR_FILE_NOT_FOUND;
-  }
-  do {
-    uint32_t size = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : entry.nFileSizeLow;
-    if (!visit(entry.cFileName, size)) break;
-  } while (::FindNextFileA(find, &entry));
-  ::FindClose(find);
-  return true;
+  if (!NeedsWideCall(pattern)) return ListMatches(pattern.c_str(), FindFirstA, FindNextA, NameA, visit);
+  std::wstring wide = ExtendedPath(pattern);
+  return !wide.empty() && ListMatches(wide.c_str(), FindFirstW, FindNextW, NameW, visit);
 }
+
+void Win32Env::CatchStopRequests() { ::SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
 void Win32Env::SleepMs(uint32_t ms) { ::Sleep(ms); }
 
@@ -261,7 +337,5 @@ FileDialogResult Win32Env::ShowFileDialog(const FileDialogRequest& request) {
 std::unique_ptr<Env> CreatePlatformEnv() { return std::make_unique<Win32Env>(); }
 
 std::unique_ptr<Env> CreateConsoleEnv() { return std::make_unique<Win32Env>(/*console=*/true); }
-
-void CatchConsoleStopRequests() { ::SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
 }  // namespace rm

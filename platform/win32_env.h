@@ -29,6 +29,8 @@ class Win32Env : public Env {
   QueueMessage PumpOneMessage() override;
   void ShowMessage(const std::string& text) override;
   FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
+  // Ctrl+C and Ctrl+Break of the console arrive as kClose from PumpOneMessage.
+  void CatchStopRequests() override;
 
  private:
   bool console_;

@@ -30,10 +30,12 @@ void AddHouseLines(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& hel
 // Rewrites the character file at path from the line table of slot, scrambled and
 // atomically. A pending player is written with the standing of the clan named
 // "Freelancer" and keeps that clan in the roster. The file is left alone when the
-// player's clan is not in the clan table, when the line table holds no "house = "
-// line, when the line table is incomplete, or when the file on disk changed since
-// it was parsed and no longer carries the same name (when it still does, its
-// fresh lines are used).
+// player's clan is not in the clan table, when the lines hold no "house = " line,
+// when the line table is incomplete, when the file cannot be read (a deleted
+// character is never written back), or when the file on disk changed since it was
+// parsed and no longer carries the same name. When it changed but still carries
+// the same name, its fresh lines are used and become the slot's line table. After
+// a write the slot's recorded length and hash are those of the written file.
 UpdateResult UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& helpers,
                               const std::string& path, uint32_t slot);
 

@@ -18,31 +18,46 @@ namespace rm {
 
 inline constexpr uint32_t kMinCharacterFileSize = 2048;
 
-// Fills io's load buffer with the bytes of path and sets io's file-ok flag (false
-// for a missing, unreadable or empty file).
+// Receives one line of a character file, without its terminator.
+using CharacterLineSink = std::function<void(std::string_view line)>;
+
+// Fills io's load buffer with the bytes of path and sets io's file-ok flag and
+// length. A missing, unreadable, over-long-path or empty file leaves the flag
+// false and the load buffer empty. Memory follows the bytes actually read.
 void LoadFile(ZTFileIO& io, const std::string& path);
 
 uint8_t UnscrambleByte(uint8_t byte, uint32_t position, bool scrambled);
 uint8_t ScrambleByte(uint8_t byte, uint32_t position);
 
-// Reads the text of the character file at path and hands every line (without its
-// line feed; a NUL also ends a line; a last line without terminator counts) to
-// on_line in file order. Returns false, handing nothing, when the file is missing,
-// unreadable or shorter than 2048 bytes. A plain file (no "FLS1") is read from its
-// first byte. On success *length and *hash (when not null) receive the file's
-// length and a hash of its bytes (see HashFileBytes).
-bool ReadCharacterText(ZTFileIO& io, const std::string& path,
-                       const std::function<void(std::string_view line)>& on_line, uint32_t* length = nullptr,
-                       uint64_t* hash = nullptr);
+// Splits the bytes of a whole character file into lines and hands them to on_line
+// in file order. A file that starts with "FLS1" is unscrambled from the byte after
+// the header; any other file is plain text from its first byte. LF and NUL end a
+// line; characters after the last terminator form one more line. Returns false,
+// handing nothing, when bytes holds fewer than 2048 bytes.
+bool ForEachCharacterLine(std::string_view bytes, const CharacterLineSink& on_line);
+
+// Loads the character file at path and hands its lines to on_line (see
+// ForEachCharacterLine). Returns false, handing nothing, when the file is missing,
+// unreadable or shorter than 2048 bytes. On success *length and *hash (when not
+// null) receive the file's length and HashFileBytes of its bytes.
+bool ReadCharacterText(ZTFileIO& io, const std::string& path, const CharacterLineSink& on_line,
+                       uint32_t* length = nullptr, uint64_t* hash = nullptr);
 
 // A 64-bit hash of a file's bytes, used to tell whether a file changed on disk.
+// Not cryptographic.
 uint64_t HashFileBytes(std::string_view bytes);
 
-// Writes io's output line list to path as a scrambled character file ("FLS1", then
-// each line followed by "\n", scrambled), replacing the file atomically. Nothing
-// happens for an empty list or path. Sets io's file-ok flag and length (bytes
-// written, header included); returns true when the file was written.
-bool SaveScrambledFile(ZTFileIO& io, const std::string& path);
+// The bytes of a scrambled character file holding io's output line list: "FLS1",
+// then each line followed by "\n", scrambled.
+std::string ScrambledFileBytes(const ZTFileIO& io);
+
+// Writes io's output line list to path as a scrambled character file, replacing
+// the file atomically: on any failure the old file stays whole. Nothing happens
+// (false) for an empty list or path. When no writing stream can be made, shows
+// "Couldn't create save file.". Sets io's file-ok flag and, on success, its length
+// (bytes written, header included) and *written_hash (when not null) to
+// HashFileBytes of the bytes written. Returns true when the file was written.
+bool SaveScrambledFile(ZTFileIO& io, const std::string& path, uint64_t* written_hash = nullptr);
 
 }  // namespace rm
 

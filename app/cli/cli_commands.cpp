@@ -1,14 +1,16 @@
 #include "app/cli/cli_commands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
-#include "core/quil_helper_funcs.h"
-#include "core/roster_store.h"
+#include "app/cli/cli_session.h"
+#include "app/cli/roster_printing.h"
 #include "core/startup_config.h"
+#include "operations/clan_membership.h"
+#include "operations/player_update.h"
 #include "platform/console_env.h"
-#include "streams/text_numbers.h"
-#include "streams/zt_file_io.h"
+#include "playerfiles/player_report.h"
 
 namespace rm::cli {
 namespace {
@@ -18,22 +20,36 @@ const char kUsage[] =
     "\n"
     "Keeps the clan roster of a Freelancer multiplayer server: scans the account\n"
     "folders, matches character names to clan tags and writes each member's save\n"
-    "file with the clan's reputation lines.\n"
+    "file with the clan's reputation lines. Every command first loads the roster\n"
+    "and scans the server, as the program does when it starts, and saves\n"
+    "ClanList.bin and PlyrList.bin when it ends.\n"
     "\n"
     "Commands:\n"
-    "  config            load the configuration and roster files and print the\n"
-    "                    clans and factions\n"
+    "  scan                     scan the server and print the roster\n"
+    "  list [--clan NAME]       the server list with its markers, and the members\n"
+    "                           and the characters awaiting validation of a clan\n"
+    "                           (default: the first clan)\n"
+    "  add NAME --clan CLAN     put a character into a clan as a member\n"
+    "  remove NAME              take a character out of its clan\n"
+    "  validate NAME            validate a character awaiting validation\n"
+    "  validate-all --clan CLAN validate every character awaiting validation\n"
+    "  update                   write every player's clan standing into its save file\n"
+    "  auto [--cycles N]        automatic mode: scan, validate, log and update, again\n"
+    "                           and again, until SIGINT/SIGTERM or N cycles\n"
+    "  report NAME              the information report of a character\n"
+    "  config                   print the configuration without scanning\n"
     "\n"
     "Options:\n"
-    "  --program-dir DIR folder of the configuration, roster and log files\n"
-    "                    (default: the current folder)\n"
-    "  --accounts DIR    the server's accounts folder (default: My Games/Freelancer/\n"
-    "                    Accts/MultiPlayer below the documents folder)\n"
-    "  --quiet           no per-file progress\n"
-    "  --help            this text\n";
+    "  --program-dir DIR  folder of the configuration, roster and log files\n"
+    "                     (default: the current folder)\n"
+    "  --accounts DIR     the server's accounts folder (default: My Games/Freelancer/\n"
+    "                     Accts/MultiPlayer below the documents folder)\n"
+    "  --quiet            no per-file progress\n"
+    "  --help             this text\n"
+    "\n"
+    "Exit status: 0 when the command did its job, 1 when it failed, 2 on wrong usage.\n";
 
-// Takes the shared options out of args; returns false (after a message) on a
-// malformed option.
+// Takes the shared options out of args; false (after a message) on a bad option.
 bool ParseCommonOptions(std::vector<std::string>& args, CommonOptions& options) {
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -54,10 +70,43 @@ bool ParseCommonOptions(std::vector<std::string>& args, CommonOptions& options) 
   return true;
 }
 
-// A folder path with exactly one separator at its end.
-std::string WithOneSeparator(std::string folder) {
-  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == kPathSeparator)) folder.pop_back();
-  return folder + kPathSeparator;
+// Takes "--name VALUE" out of args into *value; false when --name has no value.
+bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string* value) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != name) continue;
+    if (i + 1 >= args.size()) {
+      std::fprintf(stderr, "rostermill: %s needs a value\n", name.c_str());
+      return false;
+    }
+    *value = args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    return true;
+  }
+  return true;
+}
+
+int Usage(const char* what) {
+  std::fprintf(stderr, "rostermill: %s (see rostermill --help)\n", what);
+  return kExitUsage;
+}
+
+int Fail(const std::string& reason) {
+  std::fprintf(stderr, "rostermill: %s\n", reason.c_str());
+  return kExitFailed;
+}
+
+// Finishes a session: both roster files saved; a failed save fails the command.
+int Finish(CliSession& session, int status) {
+  if (!session.Finish() && status == kExitOk) return Fail("could not write the roster files");
+  return status;
+}
+
+// Makes the named clan the current one; false when there is none of that name.
+bool SelectClanNamed(CliSession& session, const std::string& clan) {
+  uint32_t c = session.context().helpers.FindClan(clan);
+  if (c == NotFound) return false;
+  SelectCurrentClan(session.context(), static_cast<int>(c));
+  return true;
 }
 
 int ConfigCommand(Env& env, const CommonOptions& options) {
@@ -69,17 +118,82 @@ int ConfigCommand(Env& env, const CommonOptions& options) {
   if (!options.accounts.empty()) store->AccountsRoot = WithOneSeparator(options.accounts);
   LoadStartupTables(*store, io, helpers);
   std::printf("Program folder: %s\nAccounts folder: %s\n", store->ProgramFolder.c_str(), store->AccountsRoot.c_str());
-  std::printf("%u factions:\n", store->NumFactions);
-  for (uint32_t f = 0; f < store->NumFactions; ++f) {
-    std::printf("  %-16s %s\n", store->FactionNick[f].c_str(), store->FactionName[f].c_str());
-  }
-  std::printf("%u clans:\n", store->NumClans);
-  for (uint32_t c = 0; c < store->NumClans; ++c) {
-    std::printf("  %-20s tag %-14s main faction %s\n", store->ClanName[c].c_str(), store->ClanTag[c].c_str(),
-                store->ClanMainFaction[c].c_str());
-  }
-  std::printf("%u players in PlyrList.bin\n", store->NumPlayers);
+  PrintFactions(*store);
+  PrintClans(*store);
   return kExitOk;
+}
+
+int RosterCommand(Env& env, const CommonOptions& options, std::vector<std::string> args) {
+  const std::string command = args[0];
+  args.erase(args.begin());
+  std::string clan;
+  std::string cycles_text;
+  if (!TakeOption(args, "--clan", &clan) || !TakeOption(args, "--cycles", &cycles_text)) return kExitUsage;
+  const bool needs_name = command == "add" || command == "remove" || command == "validate" || command == "report";
+  if (needs_name != (args.size() == 1) || args.size() > 1) return Usage("wrong number of arguments");
+  if ((command == "add" || command == "validate-all") && clan.empty()) return Usage("--clan CLAN is needed");
+  uint32_t cycles = 0;
+  if (!cycles_text.empty()) {
+    char* end = nullptr;
+    unsigned long value = std::strtoul(cycles_text.c_str(), &end, 10);
+    if (*end != '\0' || value == 0 || value > 1000000) return Usage("--cycles takes a number from 1 to 1000000");
+    cycles = static_cast<uint32_t>(value);
+  }
+  const std::string name = needs_name ? args[0] : std::string();
+
+  CliSession session(env, options);
+  ScanResult scan = session.Start();
+  RosterContext& context = session.context();
+  RosterStore& store = session.store();
+  if (!clan.empty() && !SelectClanNamed(session, clan)) return Finish(session, Fail("no clan named '" + clan + "'"));
+  uint32_t player = needs_name ? context.helpers.FindPlayer(name) : NotFound;
+  if (needs_name && player == NotFound) return Finish(session, Fail("no player named '" + name + "'"));
+
+  int status = kExitOk;
+  if (command == "scan") {
+    PrintRoster(store);
+    if (scan != ScanResult::kCompleted) status = kExitFailed;
+  } else if (command == "list") {
+    PrintLists(store);
+  } else if (command == "add") {
+    AddToClan(context, PlayerMarker(store, player) + name, 0);
+    std::printf("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
+  } else if (command == "remove") {
+    RemoveFromClan(context, name, 0);
+    std::printf("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
+  } else if (command == "validate") {
+    if (store.PlayerStatus[player] != StatusPending) {
+      status = Fail("'" + name + "' is not awaiting validation");
+    } else {
+      ValidateSelected(context, name, 0);
+      std::printf("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
+    }
+  } else if (command == "validate-all") {
+    uint32_t validated = ValidateAll(context);
+    std::printf("%u validated in %s\n", validated, clan.c_str());
+  } else if (command == "update") {
+    UpdateSummary summary = RunPlayerUpdateCommand(context);
+    std::printf("%u files written, %u left alone, %u failed\n", summary.written, summary.left_alone, summary.failed);
+    if (summary.failed != 0) status = kExitFailed;
+  } else if (command == "auto") {
+    uint32_t done = StartAutomaticMode(context, cycles);
+    bool saved = ExitAutomaticMode(context);
+    std::printf("Automatic mode ended after %u cycle%s.\n", done, done == 1 ? "" : "s");
+    PrintRoster(store);
+    if (!saved && store.NumPlayers != 0) status = Fail("could not write PlyrList.bin");
+  } else if (command == "report") {
+    PrintReport(store, player);
+  } else {
+    return Usage("unknown command");
+  }
+  return Finish(session, status);
+}
+
+bool IsRosterCommand(const std::string& command) {
+  for (const char* known : {"scan", "list", "add", "remove", "validate", "validate-all", "update", "auto", "report"}) {
+    if (command == known) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -101,6 +215,10 @@ int RunCommandLine(const std::vector<std::string>& raw_args) {
   std::unique_ptr<Env> env = CreateConsoleEnv();
   const std::string& command = args[0];
   if (command == "config") return ConfigCommand(*env, options);
+  if (IsRosterCommand(command)) {
+    env->CatchStopRequests();
+    return RosterCommand(*env, options, args);
+  }
   std::fprintf(stderr, "rostermill: unknown command '%s' (see rostermill --help)\n", command.c_str());
   return kExitUsage;
 }

@@ -16,6 +16,9 @@ struct CommonOptions {
   bool quiet = false;
 };
 
+// A folder path with exactly one separator at its end.
+std::string WithOneSeparator(std::string folder);
+
 // Runs the command line (without the program name); returns the exit status.
 int RunCommandLine(const std::vector<std::string>& args);
 

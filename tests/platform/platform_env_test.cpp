@@ -183,6 +183,40 @@ TEST_F(PlatformEnvTest, OverLongPathsAreRefusedEverywhere) {
   EXPECT_FALSE(env_->OpenFile("", FileMode::kRead));
 }
 
+TEST_F(PlatformEnvTest, PathsOfUpTo999CharactersWorkAndTheLimitIsNeverACut) {
+  // Nested folders of 100-character names: only the whole path is long.
+  std::string folder = dir_.path();
+  while (folder.size() + 101 < kMaxPathLength - 20) {
+    folder += std::string(100, 'f') + kPathSeparator;
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+  }
+  std::string longest = folder + std::string(kMaxPathLength - 1 - folder.size(), 'x');
+  std::string too_long = longest + "x";
+  ASSERT_EQ(longest.size(), kMaxPathLength - 1);
+
+  EXPECT_FALSE(env_->OpenFile(too_long, FileMode::kCreateWrite));
+  for (const auto& [name, size] : List(folder)) {  // no file under a shortened name either
+    EXPECT_TRUE(name == "." || name == "..") << name;
+  }
+
+  std::string from = longest.substr(0, longest.size() - 1) + "y";
+  std::unique_ptr<File> file = env_->OpenFile(from, FileMode::kCreateWrite);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->Write("long", 4));
+  ASSERT_TRUE(file->Close());
+  ASSERT_TRUE(env_->ReplaceFile(from, longest));
+  EXPECT_EQ(ReadThroughEnv(longest), "long");
+  EXPECT_FALSE(env_->ReplaceFile(longest, too_long));
+
+  std::map<std::string, uint32_t> sizes;
+  for (const auto& [name, size] : List(folder)) sizes[name] = size;
+  EXPECT_EQ(sizes[longest.substr(folder.size())], 4u);
+  EXPECT_EQ(sizes.count(from.substr(folder.size())), 0u);
+
+  EXPECT_TRUE(env_->DeleteFile(longest));
+  EXPECT_EQ(ReadThroughEnv(longest), "<missing>");
+}
+
 TEST_F(PlatformEnvTest, CurrentFolderIsTheProcessFolderWithoutSeparator) {
   std::string folder = env_->CurrentFolder();
   ASSERT_FALSE(folder.empty());

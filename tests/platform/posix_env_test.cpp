@@ -1,5 +1,5 @@
 // PosixEnv's own behaviour: the documents folder behind "Personal", the sorted
-// listing, the exact path limit and the stop signals.
+// listing and the stop signals.
 #include "platform/posix_env.h"
 
 #include <gtest/gtest.h>
@@ -105,25 +105,6 @@ TEST(PosixEnvListTest, EntriesComeSortedByName) {
   }));
   std::vector<std::string> expected = {".:0", "..:0", "B.fl:1", "a.fl:1", "account:0", "b.fl:1", "c.fl:1"};
   EXPECT_EQ(names, expected);
-}
-
-TEST(PosixEnvPathTest, TheLimitIsExactNotATruncation) {
-  // Nested folders make a real path of 999 characters, which works, and one of
-  // 1000, which is refused although the system would take it.
-  test::TempDir dir;
-  std::string folder = dir.path();
-  while (folder.size() + 101 < kMaxPathLength - 20) {
-    folder += std::string(100, 'f') + "/";
-    ASSERT_TRUE(std::filesystem::create_directory(folder));
-  }
-  std::string longest = folder + std::string(kMaxPathLength - 1 - folder.size(), 'x');
-  std::string too_long = longest + "x";
-  ASSERT_EQ(longest.size(), kMaxPathLength - 1);
-  PosixEnv env;
-  EXPECT_FALSE(env.OpenFile(too_long, FileMode::kCreateWrite));
-  EXPECT_TRUE(std::filesystem::is_empty(folder));  // no file under a shortened name either
-  EXPECT_TRUE(env.OpenFile(longest, FileMode::kCreateWrite));
-  EXPECT_TRUE(test::Exists(longest));
 }
 
 class PosixEnvSignalTest : public testing::Test {

@@ -186,7 +186,7 @@ TEST_F(MessageQueueTest, AQuitRequestStaysForTheMessageLoop) {
 
 TEST(ConsoleStopTest, CtrlCArrivesAsACloseRequest) {
   std::unique_ptr<Env> env = CreateConsoleEnv();
-  CatchConsoleStopRequests();
+  env->CatchStopRequests();
   if (!::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) GTEST_SKIP() << "no console to raise Ctrl+C in";
   // The handler runs on a thread of its own: wait for it.
   QueueMessage seen = QueueMessage::kNone;

@@ -1,0 +1,42 @@
+#include "app/cli/cli_session.h"
+
+#include <cstdio>
+
+#include "core/startup_config.h"
+#include "operations/program_startup.h"
+
+namespace rm::cli {
+
+std::string WithOneSeparator(std::string folder) {
+  while (!folder.empty() && (folder.back() == '/' || folder.back() == kPathSeparator)) folder.pop_back();
+  return folder + kPathSeparator;
+}
+
+void CliWindow::ShowStatus(const std::string& text) {
+  if (quiet_ && text.rfind("Player #", 0) == 0) return;
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+CliSession::CliSession(Env& env, const CommonOptions& options)
+    : env_(env),
+      options_(options),
+      store_(MakeRosterStore()),
+      io_(env),
+      helpers_(*store_, io_),
+      window_(env, *store_, options.quiet),
+      context_{*store_, io_, helpers_, env, window_} {}
+
+ScanResult CliSession::Start() {
+  InitProgramFolders(*store_, env_);
+  if (!options_.program_dir.empty()) store_->ProgramFolder = WithOneSeparator(options_.program_dir);
+  if (!options_.accounts.empty()) store_->AccountsRoot = WithOneSeparator(options_.accounts);
+  LoadRosterAtStartup(context_);
+  // The command line has no first paint to wait for: its status line is shown
+  // from the start.
+  return RunInitialSequence(context_, true);
+}
+
+bool CliSession::Finish() { return SaveRosterOnClose(context_); }
+
+}  // namespace rm::cli

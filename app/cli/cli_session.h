@@ -1,0 +1,60 @@
+// CliSession: the program as the command line runs it. It builds the same objects
+// as the dialog program, starts as the program does (configuration, roster files,
+// the window's initial scan and membership pass), lets a command act, and saves
+// both roster files at the end as closing the window does.
+#ifndef ROSTERMILL_APP_CLI_CLI_SESSION_H_
+#define ROSTERMILL_APP_CLI_CLI_SESSION_H_
+
+#include <memory>
+#include <string>
+
+#include "app/cli/cli_commands.h"
+#include "core/quil_helper_funcs.h"
+#include "core/roster_store.h"
+#include "operations/roster_context.h"
+#include "operations/server_scan.h"
+#include "platform/env.h"
+#include "streams/zt_file_io.h"
+
+namespace rm::cli {
+
+// The window of the command line: status texts on standard output (the scan's
+// per-file progress only without --quiet), SIGINT and SIGTERM as close requests.
+class CliWindow : public WindowServices {
+ public:
+  CliWindow(Env& env, RosterStore& store, bool quiet) : env_(env), store_(store), quiet_(quiet) {}
+  bool PumpMessages() override { return PumpOneMessageInto(env_, store_); }
+  void ShowStatus(const std::string& text) override;
+  void RefreshLists() override {}
+
+ private:
+  Env& env_;
+  RosterStore& store_;
+  bool quiet_;
+};
+
+class CliSession {
+ public:
+  CliSession(Env& env, const CommonOptions& options);
+
+  // Start-up and the initial sequence. Returns the initial scan's result.
+  ScanResult Start();
+  // Saves both roster files; false when one could not be written.
+  bool Finish();
+
+  RosterContext& context() { return context_; }
+  RosterStore& store() { return *store_; }
+
+ private:
+  Env& env_;
+  CommonOptions options_;
+  std::unique_ptr<RosterStore> store_;
+  ZTFileIO io_;
+  QUIL_HelperFuncs helpers_;
+  CliWindow window_;
+  RosterContext context_;
+};
+
+}  // namespace rm::cli
+
+#endif  // ROSTERMILL_APP_CLI_CLI_SESSION_H_

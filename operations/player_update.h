@@ -1,0 +1,49 @@
+// The update run, which writes every player's clan standing into its save file,
+// and the automatic mode, which repeats scan, membership, logging and update
+// until it is told to stop.
+#ifndef ROSTERMILL_OPERATIONS_PLAYER_UPDATE_H_
+#define ROSTERMILL_OPERATIONS_PLAYER_UPDATE_H_
+
+#include <cstdint>
+
+#include "operations/roster_context.h"
+
+namespace rm {
+
+struct UpdateSummary {
+  bool ran = false;        // false: empty roster (or, for the command, another long operation runs)
+  bool completed = false;  // false when StopRequested ended the run early
+  uint32_t written = 0;
+  uint32_t left_alone = 0;  // skipped for safety (see UpdatePlayerFile)
+  uint32_t failed = 0;      // could not be written; the file is as it was
+};
+
+// "Updating player files, please wait..." on the status line, the lists rebuilt,
+// then four waits of 50 ms.
+void ShowUpdatingNotice(RosterContext& context);
+
+// Rewrites the save file of every player in roster order, pausing
+// PlayerDelayMs / 50 ms after each; StopRequested ends the run after the current
+// player. A player whose line table belongs to another file than its recorded one
+// is left out. Ends with "Player Update Complete".
+UpdateSummary RunPlayerUpdate(RosterContext& context);
+
+// The update as its button starts it: ignored while another long operation runs;
+// otherwise a leftover StopRequested is cleared first.
+UpdateSummary RunPlayerUpdateCommand(RosterContext& context);
+
+// The automatic mode: PlayerDelayMs 150, AutoValidate 1, idle priority, then
+// cycles of scan, membership pass, logging, update and a pause of twenty 50 ms
+// waits that hands messages to the window, until StopRequested is set. max_cycles
+// (0: no limit) ends the mode after that many cycles, as if "Exit Automatic Mode"
+// had been pressed at the end of the last one. Ignored (returning 0) while another
+// long operation runs. Returns the cycles begun.
+uint32_t StartAutomaticMode(RosterContext& context, uint32_t max_cycles = 0);
+
+// "Exit Automatic Mode": StopRequested set, AutoValidate 0, PlyrList.bin written,
+// lists rebuilt. Returns whether PlyrList.bin was written.
+bool ExitAutomaticMode(RosterContext& context);
+
+}  // namespace rm
+
+#endif  // ROSTERMILL_OPERATIONS_PLAYER_UPDATE_H_

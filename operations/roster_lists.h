@@ -1,0 +1,27 @@
+// What the main window's lists show of the roster, in the order a sorted list box
+// shows it: case-insensitive, then byte order.
+#ifndef ROSTERMILL_OPERATIONS_ROSTER_LISTS_H_
+#define ROSTERMILL_OPERATIONS_ROSTER_LISTS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/roster_store.h"
+
+namespace rm {
+
+// The order of a sorted list box: case-insensitive first, then byte order.
+bool ListBoxLess(const std::string& a, const std::string& b);
+
+// Indexes of the pending players of clan index clan, in list order (empty when
+// clan is not below NumClans).
+std::vector<uint32_t> AwaitingPlayers(const RosterStore& store, int clan);
+// Indexes of the validated players of clan index clan, in list order.
+std::vector<uint32_t> MemberPlayers(const RosterStore& store, int clan);
+// Every player's server-list entry (marker + name), in list order.
+std::vector<std::string> ServerListEntries(const RosterStore& store);
+
+}  // namespace rm
+
+#endif  // ROSTERMILL_OPERATIONS_ROSTER_LISTS_H_

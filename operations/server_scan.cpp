@@ -1,0 +1,153 @@
+#include "operations/server_scan.h"
+
+#include <cstdio>
+#include <string>
+
+#include "operations/safe_name.h"
+#include "playerfiles/account_folders.h"
+#include "playerfiles/character_lines.h"
+#include "streams/flag_bits.h"
+
+namespace rm {
+namespace {
+
+constexpr uint32_t kScanLimit = 1000;
+
+std::string MoreThanMessage() {
+  char text[96];
+  std::snprintf(text, sizeof text, "More than %u players found on this server, aborting scan.", kScanLimit);
+  return text;
+}
+
+// Steps 2 to 8 of the scan: the work lists. Returns false when the scan ends
+// here (after its message, or because StopRequested was set: *stopped).
+bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* stopped) {
+  RosterStore& store = context.store;
+  ZTFileIO& io = context.io;
+  std::vector<FolderEntry>& entries = io.FolderEntries();
+  for (;;) {
+    store.NumAccountFolders = 0;
+    store.NumCharFiles = 0;
+    ListFolder(io, store.AccountsRoot);
+    if (!entries.empty()) break;
+    context.env.ShowMessage("No server files found on this computer, aborting scan.");
+    BrowseResult choice = BrowseForFile(io, "Find MP files", "accounts", "cfg", "Configuration", "", 1);
+    if (choice.Chosen != 1 || choice.Folder.empty()) return false;
+    store.AccountsRoot = choice.Folder;
+  }
+  if (entries.size() >= kScanLimit) {
+    context.env.ShowMessage(MoreThanMessage());
+    return false;
+  }
+  for (const FolderEntry& entry : entries) {
+    if (entry.size == 0 && store.NumAccountFolders < kMaxAccountFolders) {
+      store.AccountFolders[store.NumAccountFolders++] = entry.path + kPathSeparator;
+    }
+  }
+  if (store.NumAccountFolders == 0) {
+    context.env.ShowMessage("No player folders found on this server, aborting scan.");
+    return false;
+  }
+  for (uint32_t a = 0; a < store.NumAccountFolders && store.NumCharFiles < kScanLimit; ++a) {
+    ListFolder(io, store.AccountFolders[a]);
+    if (entries.empty()) continue;
+    if (folder_pause != 0) context.env.SleepMs(folder_pause);
+    context.window.PumpMessages();
+    if (store.StopRequested) {
+      *stopped = true;
+      return false;
+    }
+    for (const FolderEntry& entry : entries) {
+      if (entry.size >= 2047 && SplitPath(entry.path).Extension == ".fl") {
+        store.CharFiles[store.NumCharFiles++] = entry.path;
+        if (store.NumCharFiles >= kScanLimit) break;
+      }
+    }
+  }
+  if (store.NumCharFiles == 0) {
+    context.env.ShowMessage("No players found on this server, aborting scan.");
+    return false;
+  }
+  if (store.NumCharFiles >= kScanLimit) {
+    context.env.ShowMessage(MoreThanMessage());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ScanResult ScanServer(RosterContext& context) {
+  RosterStore& store = context.store;
+  store.SelectedEntry = 0;
+  const uint32_t folder_pause = store.PlayerDelayMs / 10;
+  bool stopped = false;
+  if (!CollectCharacterFiles(context, folder_pause, &stopped)) {
+    return stopped ? ScanResult::kStopped : ScanResult::kAborted;
+  }
+
+  store.NameIndex.Clear(true);
+  for (uint32_t p = 0; p < store.NumPlayers; ++p) store.PlayerScanFlags[p] = 0;
+  bool told_roster_full = false;
+  for (uint32_t i = 0; i < store.NumCharFiles; ++i) {
+    if (store.PlayerDelayMs != 0) context.env.SleepMs(store.PlayerDelayMs);
+    context.window.PumpMessages();
+    if (store.StopRequested) return ScanResult::kStopped;
+    // The work list may have been changed by a handler; read the path now.
+    const std::string file = store.CharFiles[i];
+    std::string name = SafeName(ParseCharacterFile(context.io, file));
+    if (name.empty()) continue;
+    if (store.WindowShown) {
+      char status[64];
+      std::snprintf(status, sizeof status, "Player #%4u--> ", i);
+      context.window.ShowStatus(status + name);
+    }
+    while (store.NameIndex.FindOrInsert(name)) name += ".";
+    uint32_t p = context.helpers.FindPlayer(name);
+    if (p == NotFound) {
+      if (store.NumPlayers >= kMaxPlayers) {
+        // The roster is full: this character waits for a later scan, after the
+        // removals of this one have made room.
+        if (!told_roster_full) {
+          char status[96];
+          std::snprintf(status, sizeof status, "Roster full (%u players): new characters skipped.", kMaxPlayers);
+          context.window.ShowStatus(status);
+          told_roster_full = true;
+        }
+        continue;
+      }
+      p = store.NumPlayers;
+      store.PlayerScanFlags[p] = 0;
+      SetFlagBit(store.PlayerScanFlags[p], SeenInScan);
+      store.PlayerName[p] = name;
+      store.PlayerFile[p] = file;
+      store.PlayerStatus[p] = StatusUnassigned;
+      store.PlayerClan[p] = store.DefaultClanName;
+      store.PlayerPathMismatch[p] = false;
+      ++store.NumPlayers;
+    } else {
+      SetFlagBit(store.PlayerScanFlags[p], SeenInScan);
+      store.PlayerPathMismatch[p] = store.PlayerFile[p] != file;
+    }
+    CommitParsedLines(store, context.io, p);
+    if (store.AutoValidate == 1 && store.PlayerStatus[p] == StatusPending) store.PlayerStatus[p] = StatusValidated;
+  }
+  context.helpers.RemoveMissingPlayers();
+  context.helpers.RemoveUnseenPlayers();
+  if (store.WindowShown) {
+    char status[64];
+    std::snprintf(status, sizeof status, "Scan Complete. %u players found.", store.NumPlayers);
+    context.window.ShowStatus(status);
+    context.window.RefreshLists();
+  }
+  return ScanResult::kCompleted;
+}
+
+ScanResult ScanServerCommand(RosterContext& context) {
+  LongOperationGuard guard(context);
+  if (!guard.Acquired()) return ScanResult::kBusy;
+  context.store.StopRequested = false;
+  return ScanServer(context);
+}
+
+}  // namespace rm

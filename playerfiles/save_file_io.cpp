@@ -1,0 +1,149 @@
+#include "playerfiles/save_file_io.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "streams/compressed_file.h"
+
+namespace rm {
+namespace {
+
+constexpr char kScrambleKey[4] = {'T', 'a', 'r', 'n'};
+constexpr char kScrambledHeader[4] = {'F', 'L', 'S', '1'};
+constexpr uint32_t kHeaderSize = 4;
+
+// Files are read in pieces of this size, so that memory follows the bytes that
+// are really there and not the length a container header claims.
+constexpr uint32_t kReadPiece = 1u << 20;
+
+uint8_t MaskAt(uint32_t position) {
+  return static_cast<uint8_t>(((static_cast<uint8_t>(kScrambleKey[position % 4]) + (position & 0xFFu)) & 0xFFu) |
+                              0x80u);
+}
+
+bool IsScrambled(std::string_view bytes) {
+  return bytes.size() >= kHeaderSize && std::memcmp(bytes.data(), kScrambledHeader, kHeaderSize) == 0;
+}
+
+// Hands the lines of text to on_line: LF and NUL end a line, and characters after
+// the last terminator form one more line.
+void SplitLines(std::string_view text, const CharacterLineSink& on_line) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || text[i] == '\0') {
+      on_line(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  if (start < text.size()) on_line(text.substr(start));
+}
+
+uint64_t Mix(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+}  // namespace
+
+void LoadFile(ZTFileIO& io, const std::string& path) {
+  std::string& data = io.LoadData();
+  data.clear();
+  io.SetFileResult(false, 0);
+  std::unique_ptr<CCompressedFile> stream = CreateCompressedFile(io.env(), path, COMPRESS_NONE);
+  if (!stream || !stream->Open(path, CFile::modeRead)) return;
+  const uint32_t claimed = stream->UncompressedLength();
+  while (data.size() < claimed) {
+    const uint32_t piece = std::min<uint32_t>(kReadPiece, claimed - static_cast<uint32_t>(data.size()));
+    const std::size_t old_size = data.size();
+    data.resize(old_size + piece);
+    const uint32_t got = stream->Read(data.data() + old_size, piece);
+    data.resize(old_size + got);
+    if (got < piece) break;
+  }
+  const bool failed = stream->Failed();
+  stream->Close();
+  if (failed || data.empty()) {
+    data.clear();
+    return;
+  }
+  io.SetFileResult(true, static_cast<uint32_t>(data.size()));
+}
+
+uint8_t UnscrambleByte(uint8_t byte, uint32_t position, bool scrambled) {
+  return scrambled ? static_cast<uint8_t>(byte ^ MaskAt(position)) : byte;
+}
+
+uint8_t ScrambleByte(uint8_t byte, uint32_t position) { return static_cast<uint8_t>(byte ^ MaskAt(position)); }
+
+bool ForEachCharacterLine(std::string_view bytes, const CharacterLineSink& on_line) {
+  if (bytes.size() < kMinCharacterFileSize) return false;
+  if (!IsScrambled(bytes)) {
+    SplitLines(bytes, on_line);
+    return true;
+  }
+  std::string text(bytes.substr(kHeaderSize));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = static_cast<char>(ScrambleByte(static_cast<uint8_t>(text[i]), static_cast<uint32_t>(i)));
+  }
+  SplitLines(text, on_line);
+  return true;
+}
+
+bool ReadCharacterText(ZTFileIO& io, const std::string& path, const CharacterLineSink& on_line, uint32_t* length,
+                       uint64_t* hash) {
+  LoadFile(io, path);
+  if (!io.FileOk()) return false;
+  const std::string& data = io.LoadData();
+  if (!ForEachCharacterLine(data, on_line)) return false;
+  if (length != nullptr) *length = static_cast<uint32_t>(data.size());
+  if (hash != nullptr) *hash = HashFileBytes(data);
+  return true;
+}
+
+uint64_t HashFileBytes(std::string_view bytes) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    h = (h ^ Mix(word)) * 0x100000001B3ULL;
+  }
+  uint64_t tail = 0;
+  for (std::size_t k = 0; i + k < bytes.size(); ++k) {
+    tail |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i + k])) << (8 * k);
+  }
+  return Mix(h ^ Mix(tail + 1));
+}
+
+std::string ScrambledFileBytes(const ZTFileIO& io) {
+  std::size_t size = kHeaderSize;
+  for (const std::string& line : io.OutputLines()) size += line.size() + 1;
+  std::string bytes;
+  bytes.reserve(size);
+  bytes.append(kScrambledHeader, kHeaderSize);
+  for (const std::string& line : io.OutputLines()) {
+    bytes.append(line);
+    bytes.push_back('\n');
+  }
+  for (std::size_t i = kHeaderSize; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<char>(ScrambleByte(static_cast<uint8_t>(bytes[i]), static_cast<uint32_t>(i - kHeaderSize)));
+  }
+  return bytes;
+}
+
+bool SaveScrambledFile(ZTFileIO& io, const std::string& path, uint64_t* written_hash) {
+  if (io.OutputLines().empty() || path.empty()) return false;
+  const std::string bytes = ScrambledFileBytes(io);
+  const bool written = io.WriteWholeFile(path, COMPRESS_NONE, [&bytes](CCompressedFile& stream) {
+    stream.WriteData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  });
+  if (written && written_hash != nullptr) *written_hash = HashFileBytes(bytes);
+  return written;
+}
+
+}  // namespace rm
