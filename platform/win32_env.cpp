@@ -30,7 +30,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 // The registry value has room for 259 characters and the terminating NUL.
 constexpr DWORD kRegistryValueBytes = 260;
 
-// ReadFile and WriteFile take at most this many bytes per call.
+// Reads and writes go to the system in pieces of at most this many bytes.
 constexpr DWORD kMaxChunk = 1u << 30;
 
 class Win32File : public File {
