@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/console_env.h"
+
 namespace rm {
 namespace {
 
@@ -242,6 +244,8 @@ void PosixEnv::ShowMessage(const std::string& text) {
 FileDialogResult PosixEnv::ShowFileDialog(const FileDialogRequest&) { return FileDialogResult{}; }
 
 std::unique_ptr<Env> CreatePlatformEnv() { return std::make_unique<PosixEnv>(); }
+
+std::unique_ptr<Env> CreateConsoleEnv() { return std::make_unique<PosixEnv>(); }
 
 void PosixEnv::CatchStopSignals() {
   struct sigaction sa = {};

@@ -8,3 +8,5 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DRM_WERROR=ON >/dev/null
 cmake --build build/test -j"$(nproc)"
 cd build/test
 ctest --output-on-failure -j"$(nproc)"
+# The same suites cross-built for Windows and run under Wine.
+../../scripts/test-windows.sh

@@ -9,6 +9,7 @@
 #include "core/startup_config.h"
 #include "operations/clan_membership.h"
 #include "operations/player_update.h"
+#include "platform/console_env.h"
 #include "playerfiles/player_report.h"
 
 namespace rm::cli {
@@ -211,7 +212,7 @@ int RunCommandLine(const std::vector<std::string>& raw_args) {
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
-  std::unique_ptr<Env> env = CreatePlatformEnv();
+  std::unique_ptr<Env> env = CreateConsoleEnv();
   const std::string& command = args[0];
   if (command == "config") return ConfigCommand(*env, options);
   if (IsRosterCommand(command)) {

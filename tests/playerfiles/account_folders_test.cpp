@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/fault_injecting_env.h"
 #include "platform/env.h"
+#include "platform/fault_injecting_env.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -42,9 +42,8 @@ TEST(SplitPathTest, FolderNameAndExtension) {
 
 class AccountFoldersTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Env> base_owner_ = CreatePlatformEnv();
-  Env& base_ = *base_owner_;
-  FaultInjectingEnv env_{base_};
+  std::unique_ptr<Env> base_ = CreatePlatformEnv();
+  FaultInjectingEnv env_{*base_};
   ZTFileIO io_{env_};
   test::TempDir dir_;
 };
@@ -93,7 +92,7 @@ class ManyEntriesEnv : public FaultInjectingEnv {
 
 TEST_F(AccountFoldersTest, ListingKeeps15000EntriesAndDropsTheRest) {
   for (uint32_t count : {kMaxFolderEntries, kMaxFolderEntries + 1}) {
-    ManyEntriesEnv env(base_, count);
+    ManyEntriesEnv env(*base_, count);
     ZTFileIO io(env);
     ListFolder(io, "root/");
     ASSERT_EQ(io.FolderEntries().size(), kMaxFolderEntries);

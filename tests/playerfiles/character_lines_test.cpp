@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_injecting_env.h"
 #include "platform/env.h"
+#include "platform/fault_injecting_env.h"
 #include "playerfiles/save_file_io.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
@@ -92,9 +92,8 @@ class CharacterLinesTest : public ::testing::Test {
     return lines;
   }
 
-  std::unique_ptr<Env> base_owner_ = CreatePlatformEnv();
-  Env& base_ = *base_owner_;
-  FaultInjectingEnv env_{base_};
+  std::unique_ptr<Env> base_ = CreatePlatformEnv();
+  FaultInjectingEnv env_{*base_};
   ZTFileIO io_{env_};
   test::TempDir dir_;
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();

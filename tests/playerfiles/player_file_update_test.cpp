@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_injecting_env.h"
 #include "platform/env.h"
+#include "platform/fault_injecting_env.h"
 #include "playerfiles/character_lines.h"
 #include "playerfiles/save_file_io.h"
 #include "tests/support/server_builder.h"
@@ -78,9 +78,8 @@ class PlayerFileUpdateTest : public ::testing::Test {
     return all;
   }
 
-  std::unique_ptr<Env> base_owner_ = CreatePlatformEnv();
-  Env& base_ = *base_owner_;
-  FaultInjectingEnv env_{base_};
+  std::unique_ptr<Env> base_ = CreatePlatformEnv();
+  FaultInjectingEnv env_{*base_};
   ZTFileIO io_{env_};
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();
   QUIL_HelperFuncs helpers_{*store_, io_};

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/fault_injecting_env.h"
 #include "platform/env.h"
+#include "platform/fault_injecting_env.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,9 +28,8 @@ class SaveFileIoTest : public ::testing::Test {
     return lines;
   }
 
-  std::unique_ptr<Env> base_owner_ = CreatePlatformEnv();
-  Env& base_ = *base_owner_;
-  FaultInjectingEnv env_{base_};
+  std::unique_ptr<Env> base_ = CreatePlatformEnv();
+  FaultInjectingEnv env_{*base_};
   ZTFileIO io_{env_};
   test::TempDir dir_;
 };
@@ -222,9 +221,8 @@ TEST_F(SaveFileIoTest, AFailedSaveLeavesTheOldFileWhole) {
       {"rename fails", [](FaultInjectingEnv& env) { env.fail_replace = true; }},
   };
   for (const Fault& fault : faults) {
-    std::unique_ptr<Env> base_owner = CreatePlatformEnv();
-    Env& base = *base_owner;
-    FaultInjectingEnv env(base);
+    std::unique_ptr<Env> base = CreatePlatformEnv();
+    FaultInjectingEnv env(*base);
     ZTFileIO io(env);
     const std::string path = dir_.File("save.fl");
     const std::string old = test::WriteCharacterFile(path, "Old", {"money = 1"});

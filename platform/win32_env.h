@@ -1,0 +1,46 @@
+// The Windows implementation of Env: the Win32 file API, MoveFileExA for the atomic
+// replace, the registry, FindFirstFileA listings, the thread's message queue, the
+// process priority class, MessageBoxA and the common file dialogs.
+#ifndef ROSTERMILL_PLATFORM_WIN32_ENV_H_
+#define ROSTERMILL_PLATFORM_WIN32_ENV_H_
+
+#include <string>
+
+#include "platform/env.h"
+
+namespace rm {
+
+class Win32Env : public Env {
+ public:
+  // console: the Env of a command-line program. Message boxes are printed on
+  // standard error and the file dialog answers as if cancelled, so that nothing
+  // waits for a click that no one can give.
+  explicit Win32Env(bool console = false) : console_(console) {}
+
+  std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
+  bool ReplaceFile(const std::string& from, const std::string& target) override;
+  bool DeleteFile(const std::string& path) override;
+  std::string CurrentFolder() override;
+  std::string ReadRegistryString(const std::string& key_path, const std::string& value_name) override;
+  bool ListFolder(const std::string& folder,
+                  const std::function<bool(const std::string&, uint32_t)>& visit) override;
+  void SleepMs(uint32_t ms) override;
+  void SetProcessPriority(ProcessPriority priority) override;
+  QueueMessage PumpOneMessage() override;
+  void ShowMessage(const std::string& text) override;
+  FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
+  // Ctrl+C and Ctrl+Break of the console arrive as kClose from PumpOneMessage.
+  void CatchStopRequests() override;
+
+ private:
+  bool console_;
+};
+
+// The filter text of the common file dialogs from a bar-separated one
+// ("Player files (*.fl)|*.fl|All files (*.*)|*.*||"): every '|' becomes a NUL,
+// and the result ends with two NULs however the input ends.
+std::string FileDialogFilter(const std::string& bar_separated);
+
+}  // namespace rm
+
+#endif  // ROSTERMILL_PLATFORM_WIN32_ENV_H_

@@ -1,0 +1,216 @@
+// Win32Env's own behaviour: the registry read, the current folder, the message
+// queue, the console's stop requests and the file dialog's filter.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef DeleteFile
+#undef ReplaceFile
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/console_env.h"
+#include "platform/win32_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace rm {
+namespace {
+
+// A registry key below HKEY_CURRENT_USER that exists for one test.
+class RegistryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    key_path_ = "Software\\Rostermill tests\\" + std::to_string(::GetCurrentProcessId());
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, key_path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                                nullptr),
+              ERROR_SUCCESS);
+  }
+  void TearDown() override {
+    ::RegCloseKey(key_);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Rostermill tests");
+  }
+
+  // Stores bytes as they are: a text value need not end in a NUL.
+  void SetValue(const char* name, DWORD type, const std::string& bytes) {
+    ASSERT_EQ(::RegSetValueExA(key_, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                               static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS);
+  }
+  std::string Text(const std::string& text) { return text + '\0'; }
+
+  std::string key_path_;
+  HKEY key_ = nullptr;
+  Win32Env env_;
+};
+
+TEST_F(RegistryTest, ReadsTextValuesThatFitTheBuffer) {
+  std::string longest(259, 'p');
+  SetValue("Personal", REG_SZ, Text("C:\\Users\\Admin\\Documents"));
+  SetValue("Longest", REG_SZ, Text(longest));
+  SetValue("TooLong", REG_SZ, Text(longest + "p"));
+  SetValue("Unterminated", REG_SZ, "D:\\Docs");
+  SetValue("Number", REG_DWORD, std::string("\x01\x00\x00\x00", 4));
+  SetValue("Expandable", REG_EXPAND_SZ, Text("%SystemRoot%\\Docs"));
+
+  EXPECT_EQ(env_.ReadRegistryString(key_path_, "Personal"), "C:\\Users\\Admin\\Documents");
+  EXPECT_EQ(env_.ReadRegistryString(key_path_, "Longest"), longest);
+  EXPECT_EQ(env_.ReadRegistryString(key_path_, "TooLong"), "");
+  EXPECT_EQ(env_.ReadRegistryString(key_path_, "Unterminated"), "D:\\Docs");
+  EXPECT_EQ(env_.ReadRegistryString(key_path_, "Number"), "");
+  EXPECT_EQ(env_.ReadRegistryString(key_path_, "Missing"), "");
+  EXPECT_EQ(env_.ReadRegistryString(key_path_ + "\\Missing", "Personal"), "");
+
+  char system_root[MAX_PATH];
+  ASSERT_GT(::GetEnvironmentVariableA("SystemRoot", system_root, sizeof system_root), 0u);
+  EXPECT_EQ(env_.ReadRegistryString(key_path_, "Expandable"), std::string(system_root) + "\\Docs");
+}
+
+TEST_F(RegistryTest, PersonalNamesTheUsersDocumentsFolder) {
+  std::string personal =
+      env_.ReadRegistryString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Personal");
+  ASSERT_FALSE(personal.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(personal)) << personal;
+}
+
+// Changes the current folder for one test and puts it back.
+class CurrentFolderTest : public testing::Test {
+ protected:
+  void SetUp() override { saved_ = std::filesystem::current_path(); }
+  void TearDown() override { std::filesystem::current_path(saved_); }
+
+  std::filesystem::path saved_;
+  test::TempDir dir_;
+  Win32Env env_;
+};
+
+TEST_F(CurrentFolderTest, ReadsTheFolderWithoutTrailingSeparator) {
+  // Longer than the 300 bytes the folder once had to fit in, where the system allows.
+  std::string folder = dir_.path();
+  folder += std::string(std::max<int>(10, 250 - static_cast<int>(folder.size())), 'c');
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  ASSERT_TRUE(::SetCurrentDirectoryA(folder.c_str()));
+  EXPECT_EQ(env_.CurrentFolder(), folder);
+
+  ASSERT_TRUE(::SetCurrentDirectoryA((dir_.path()).c_str()));
+  EXPECT_EQ(env_.CurrentFolder(), dir_.path().substr(0, dir_.path().size() - 1));
+}
+
+TEST_F(CurrentFolderTest, TheRootOfADriveHasNoSeparatorEither) {
+  ASSERT_TRUE(::SetCurrentDirectoryA("C:\\"));
+  EXPECT_EQ(env_.CurrentFolder(), "C:");
+}
+
+TEST(Win32ListTest, ReportsDotEntriesAsFolders) {
+  test::TempDir dir;
+  test::WriteBytes(dir.File("abc.fl"), std::string(70000, 'z'));
+  Win32Env env;
+  std::vector<std::string> seen;
+  ASSERT_TRUE(env.ListFolder(dir.path(), [&](const std::string& name, uint32_t size) {
+    seen.push_back(name + ":" + std::to_string(size));
+    return true;
+  }));
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"..:0", ".:0", "abc.fl:70000"}));
+
+  // A folder given without its separator is listed all the same.
+  int entries = 0;
+  EXPECT_TRUE(env.ListFolder(dir.path().substr(0, dir.path().size() - 1), [&](const std::string&, uint32_t) {
+    ++entries;
+    return true;
+  }));
+  EXPECT_EQ(entries, 3);
+}
+
+// Empties this thread's queue before and after each test.
+class MessageQueueTest : public testing::Test {
+ protected:
+  void SetUp() override { Drain(); }
+  void TearDown() override { Drain(); }
+  static void Drain() {
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  Win32Env env_;
+};
+
+TEST_F(MessageQueueTest, TakesOneMessageAtATime) {
+  EXPECT_EQ(env_.PumpOneMessage(), QueueMessage::kNone);
+  ASSERT_TRUE(::PostThreadMessageA(::GetCurrentThreadId(), WM_USER, 0, 0));
+  ASSERT_TRUE(::PostThreadMessageA(::GetCurrentThreadId(), WM_USER + 1, 0, 0));
+  EXPECT_EQ(env_.PumpOneMessage(), QueueMessage::kDispatched);
+  EXPECT_EQ(env_.PumpOneMessage(), QueueMessage::kDispatched);
+  EXPECT_EQ(env_.PumpOneMessage(), QueueMessage::kNone);
+}
+
+LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE) {
+    ++*reinterpret_cast<int*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    return 0;  // the window stays; its owner decides
+  }
+  return ::DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST_F(MessageQueueTest, ACloseRequestIsHandedToItsWindowAndReported) {
+  WNDCLASSA window_class = {};
+  window_class.lpfnWndProc = RecordingWindowProc;
+  window_class.hInstance = ::GetModuleHandleA(nullptr);
+  window_class.lpszClassName = "RostermillQueueTest";
+  ::RegisterClassA(&window_class);
+  HWND window = ::CreateWindowExA(0, "RostermillQueueTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  window_class.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  int closes = 0;
+  ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&closes));
+
+  ASSERT_TRUE(::PostMessageA(window, WM_CLOSE, 0, 0));
+  EXPECT_EQ(env_.PumpOneMessage(), QueueMessage::kClose);
+  EXPECT_EQ(closes, 1);
+  ::DestroyWindow(window);
+}
+
+TEST_F(MessageQueueTest, AQuitRequestStaysForTheMessageLoop) {
+  ::PostQuitMessage(7);
+  EXPECT_EQ(env_.PumpOneMessage(), QueueMessage::kQuit);
+  // The loop that runs once the operation has stopped still sees it.
+  MSG message;
+  ASSERT_TRUE(::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST(ConsoleStopTest, CtrlCArrivesAsACloseRequest) {
+  std::unique_ptr<Env> env = CreateConsoleEnv();
+  env->CatchStopRequests();
+  if (!::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) GTEST_SKIP() << "no console to raise Ctrl+C in";
+  // The handler runs on a thread of its own: wait for it.
+  QueueMessage seen = QueueMessage::kNone;
+  for (int i = 0; i < 200 && seen == QueueMessage::kNone; ++i) {
+    seen = env->PumpOneMessage();
+    if (seen == QueueMessage::kNone) ::Sleep(10);
+  }
+  EXPECT_EQ(seen, QueueMessage::kClose);
+  EXPECT_EQ(env->PumpOneMessage(), QueueMessage::kNone);
+}
+
+TEST(FileDialogFilterTest, BarsBecomeNulsAndTheListEndsWithTwo) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string bars;
+    std::string nuls;
+  } cases[] = {
+      {"Player files (*.fl)|*.fl||", "Player files (*.fl)\0*.fl\0\0"s},
+      {"Player files (*.fl)|*.fl", "Player files (*.fl)\0*.fl\0\0"s},
+      {"A|*.a|B|*.b|", "A\0*.a\0B\0*.b\0\0"s},
+      {"", "\0\0"s},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileDialogFilter(c.bars), c.nuls) << c.bars;
+}
+
+}  // namespace
+}  // namespace rm
