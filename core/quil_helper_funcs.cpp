@@ -77,9 +77,12 @@ void QUIL_HelperFuncs::RemoveUnseenPlayers() {
   RemovePlayersAt(unseen);
 }
 
-void QUIL_HelperFuncs::RemoveMissingPlayers() {
+void QUIL_HelperFuncs::RemoveMissingPlayers(bool skip_read_files) {
   std::vector<uint32_t> missing;
   for (uint32_t p = 0; p < store_.NumPlayers; ++p) {
+    if (skip_read_files && TestFlagBit(store_.PlayerScanFlags[p], SeenInScan) && !store_.PlayerPathMismatch[p]) {
+      continue;
+    }
     if (!store_.PlayerFile[p].empty() && !store_.PlayerName[p].empty() && !io_.FileExists(store_.PlayerFile[p])) {
       missing.push_back(p);
     }

@@ -34,7 +34,9 @@ class QUIL_HelperFuncs {
   // Removes every player with a name whose SeenInScan bit is clear.
   void RemoveUnseenPlayers();
   // Removes every player with a name and a file path whose file cannot be opened.
-  void RemoveMissingPlayers();
+  // With skip_read_files, players whose file the scan has just read (SeenInScan
+  // and met in their own file) are not opened again.
+  void RemoveMissingPlayers(bool skip_read_files = false);
 
   // --- roster files ---
   // ListVersion "1.101"; ClanListPath and PlayerListPath in ProgramFolder.

@@ -132,7 +132,8 @@ ScanResult ScanServer(RosterContext& context) {
     CommitParsedLines(store, context.io, p);
     if (store.AutoValidate == 1 && store.PlayerStatus[p] == StatusPending) store.PlayerStatus[p] = StatusValidated;
   }
-  context.helpers.RemoveMissingPlayers();
+  // The files of the players met in their own file were read a moment ago.
+  context.helpers.RemoveMissingPlayers(true);
   context.helpers.RemoveUnseenPlayers();
   if (store.WindowShown) {
     char status[64];

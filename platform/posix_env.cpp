@@ -193,13 +193,12 @@ bool PosixEnv::ListFolder(const std::string& folder,
   // Sorted by name so that every Linux machine lists a folder in the same order,
   // as Windows does on its own file system.
   std::vector<std::pair<std::string, uint32_t>> entries;
-  std::string base = folder;
-  if (base.back() != '/') base.push_back('/');
+  const int dir_fd = ::dirfd(dir);
   while (struct dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
     uint32_t size = 0;
     struct stat st;
-    if (name != "." && name != ".." && ::stat((base + name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    if (name != "." && name != ".." && ::fstatat(dir_fd, name.c_str(), &st, 0) == 0 && !S_ISDIR(st.st_mode)) {
       size = static_cast<uint32_t>(static_cast<uint64_t>(st.st_size) & 0xFFFFFFFFu);
     }
     entries.emplace_back(std::move(name), size);

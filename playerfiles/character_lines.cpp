@@ -106,10 +106,11 @@ std::string DecodeHexName(std::string_view hex) {
 bool ParseCharacterBytes(std::string_view bytes, LineTable& table, std::string* name, bool* incomplete) {
   table.Clear();
   LineCollector collector(table);
-  if (!ForEachCharacterLine(bytes, [&collector](std::string_view line) { collector.Add(line); })) {
-    table.Clear();
-    return false;
-  }
+  if (bytes.size() < kMinCharacterFileSize) return false;
+  // One text buffer for every file parsed on this thread: the scan parses a
+  // thousand files in a row, and the lines are copied into the table.
+  thread_local std::string scratch;
+  SplitCharacterLines(CharacterText(bytes, scratch), [&collector](std::string_view line) { collector.Add(line); });
   *name = collector.name();
   *incomplete = collector.overflowed();
   return true;

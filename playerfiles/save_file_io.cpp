@@ -48,24 +48,6 @@ bool IsScrambled(std::string_view bytes) {
 
 // Hands the lines of text to on_line: LF and NUL end a line, and characters after
 // the last terminator form one more line.
-void SplitLines(std::string_view text, const CharacterLineSink& on_line) {
-  // Lines end at a line feed or a zero byte; memchr finds both a block at a time.
-  const char* cursor = text.data();
-  const char* const end = text.data() + text.size();
-  while (cursor < end) {
-    const std::size_t left = static_cast<std::size_t>(end - cursor);
-    const char* line_end = static_cast<const char*>(std::memchr(cursor, '\n', left));
-    const std::size_t span = line_end != nullptr ? static_cast<std::size_t>(line_end - cursor) : left;
-    const char* zero = static_cast<const char*>(std::memchr(cursor, '\0', span));
-    if (zero != nullptr) line_end = zero;
-    if (line_end == nullptr) {
-      on_line(std::string_view(cursor, left));  // a last line without terminator
-      return;
-    }
-    on_line(std::string_view(cursor, static_cast<std::size_t>(line_end - cursor)));
-    cursor = line_end + 1;
-  }
-}
 
 uint64_t Mix(uint64_t h) {
   h ^= h >> 33;
@@ -108,18 +90,17 @@ uint8_t UnscrambleByte(uint8_t byte, uint32_t position, bool scrambled) {
 
 uint8_t ScrambleByte(uint8_t byte, uint32_t position) { return static_cast<uint8_t>(byte ^ MaskAt(position)); }
 
+std::string_view CharacterText(std::string_view bytes, std::string& scratch) {
+  if (!IsScrambled(bytes)) return bytes;
+  scratch.assign(bytes.substr(kHeaderSize));
+  ApplyMask(scratch.data(), scratch.size());
+  return scratch;
+}
+
 bool ForEachCharacterLine(std::string_view bytes, const CharacterLineSink& on_line) {
   if (bytes.size() < kMinCharacterFileSize) return false;
-  if (!IsScrambled(bytes)) {
-    SplitLines(bytes, on_line);
-    return true;
-  }
-  // One buffer for every file read on this thread: the scan reads a thousand
-  // files in a row, and the lines handed on do not outlive the call.
-  thread_local std::string text;
-  text.assign(bytes.substr(kHeaderSize));
-  ApplyMask(text.data(), text.size());
-  SplitLines(text, on_line);
+  std::string scratch;
+  SplitCharacterLines(CharacterText(bytes, scratch), on_line);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #define ROSTERMILL_PLAYERFILES_SAVE_FILE_IO_H_
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,37 @@ void LoadFile(ZTFileIO& io, const std::string& path);
 
 uint8_t UnscrambleByte(uint8_t byte, uint32_t position, bool scrambled);
 uint8_t ScrambleByte(uint8_t byte, uint32_t position);
+
+// The text of a character file's bytes: for a file that starts with "FLS1" the
+// bytes after the header, unscrambled into scratch; for any other file the bytes
+// themselves. The caller checks the 2048-byte minimum first.
+std::string_view CharacterText(std::string_view bytes, std::string& scratch);
+
+// Hands every line of text to on_line (a callable taking std::string_view), in
+// order: LF and NUL end a line; characters after the last terminator form one
+// more line. Inline so that the per-line call costs nothing on the scan's path.
+template <typename LineSink>
+void SplitCharacterLines(std::string_view text, LineSink&& on_line) {
+  const char* cursor = text.data();
+  const char* const end = cursor + text.size();
+  // Zero bytes are rare: find the next one once, not for every line.
+  auto next_zero = [end](const char* from) {
+    const void* found = std::memchr(from, '\0', static_cast<std::size_t>(end - from));
+    return found != nullptr ? static_cast<const char*>(found) : end;
+  };
+  const char* zero = next_zero(cursor);
+  while (cursor < end) {
+    const char* line_end = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(zero - cursor)));
+    if (line_end == nullptr) line_end = zero;
+    if (line_end == end) {
+      on_line(std::string_view(cursor, static_cast<std::size_t>(end - cursor)));
+      return;
+    }
+    on_line(std::string_view(cursor, static_cast<std::size_t>(line_end - cursor)));
+    cursor = line_end + 1;
+    if (line_end == zero) zero = next_zero(cursor);
+  }
+}
 
 // Splits the bytes of a whole character file into lines and hands them to on_line
 // in file order. A file that starts with "FLS1" is unscrambled from the byte after

@@ -15,6 +15,7 @@
 #include "operations/player_update.h"
 #include "operations/server_scan.h"
 #include "platform/env.h"
+#include "playerfiles/character_lines.h"
 #include "streams/zt_file_io.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
@@ -100,6 +101,20 @@ void BM_ReadFiles(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * server.bytes));
 }
 BENCHMARK(BM_ReadFiles)->Unit(benchmark::kMillisecond);
+
+// The parse alone (read, unscramble, split, classify), without the roster.
+void BM_ParseFiles(benchmark::State& state) {
+  Server& server = TheServer();
+  std::unique_ptr<Env> env = CreatePlatformEnv();
+  ZTFileIO io(*env);
+  for (auto _ : state) {
+    uint64_t total = 0;
+    for (const std::string& file : server.files) total += ParseCharacterFile(io, file).size();
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * server.bytes));
+}
+BENCHMARK(BM_ParseFiles)->Unit(benchmark::kMillisecond);
 
 void BM_ScanAndMatch(benchmark::State& state) {
   Server& server = TheServer();
