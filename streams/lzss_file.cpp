@@ -13,20 +13,39 @@ constexpr int kLiteralBits = 9;   // flag and byte
 constexpr int kReferenceBits = 17;  // flag, 12-bit position, 4-bit length
 constexpr int kEndBits = 13;      // flag and 12-bit position 0
 
-// The number of equal leading bytes (0 to 17) of the strings at a and b.
-inline int CommonPrefix(const uint8_t* a, const uint8_t* b) {
-  for (int offset = 0; offset < 16; offset += 8) {
-    uint64_t x;
-    uint64_t y;
-    std::memcpy(&x, a + offset, sizeof x);
-    std::memcpy(&y, b + offset, sizeof y);
-    uint64_t diff = x ^ y;
-    if (diff != 0) {
-      int bit = std::endian::native == std::endian::little ? std::countr_zero(diff) : std::countl_zero(diff);
-      return offset + bit / 8;
-    }
-  }
-  return a[16] == b[16] ? 17 : 16;
+// The 17 bytes of a match string at a window position, as numbers that compare
+// like the bytes: the first eight and the next eight read big-endian, then the
+// last byte.
+struct MatchKey {
+  uint64_t head;
+  uint64_t middle;
+  uint32_t last;
+};
+
+inline uint64_t LoadBigEndian64(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+inline MatchKey LoadKey(const uint8_t* bytes) {
+  return MatchKey{LoadBigEndian64(bytes), LoadBigEndian64(bytes + 8), bytes[16]};
+}
+
+// The number of equal leading bytes (0 to 17) of two keys, without branches.
+inline int CommonPrefix(const MatchKey& a, const MatchKey& b) {
+  const int head = std::countl_zero(a.head ^ b.head) >> 3;  // 8 when equal
+  const int middle = std::countl_zero(a.middle ^ b.middle) >> 3;
+  const int tail = middle + (middle == 8 && a.last == b.last ? 1 : 0);
+  return head + (head == 8 ? tail : 0);
+}
+
+// True when a's bytes are at least b's, compared from the first byte on.
+inline bool NotSmaller(const MatchKey& a, const MatchKey& b) {
+  const bool middle_decides = a.middle != b.middle;
+  const bool tail = middle_decides ? a.middle > b.middle : a.last >= b.last;
+  return a.head != b.head ? a.head > b.head : tail;
 }
 
 }  // namespace
@@ -127,8 +146,8 @@ void CLzssFile::Encode(const uint8_t* next, const uint8_t* end, bool final) {
     if (fill_count_ < kLookAhead && !final) return;
     look_ahead_full_ = true;
     look_ahead_ = fill_count_;
-    tree_[kTreeRoot].larger = current_position_;
-    tree_[current_position_] = TreeNode{kTreeRoot, kNoNode, kNoNode};
+    tree_[kTreeRoot].child[kLarger] = static_cast<uint16_t>(current_position_);
+    tree_[current_position_] = TreeNode{kTreeRoot, {kNoNode, kNoNode}};
     match_length_ = match_position_ = 0;
     replace_left_ = 0;
   }
@@ -165,42 +184,54 @@ void CLzssFile::Encode(const uint8_t* next, const uint8_t* end, bool final) {
 // hold. The coded bits depend on this, so it is kept as it is.
 int CLzssFile::AddString(int position) {
   if (position == kEndOfStream) return 0;
-  int test = tree_[kTreeRoot].larger;
+  const MatchKey key = LoadKey(window_ + position);
+  int test = tree_[kTreeRoot].child[kLarger];
   int best = 0;
+  int best_position = match_position_;
   // A walk never visits more nodes than the tree has; the bound only guards
   // against links that lead in a circle.
   for (int steps = 0; steps <= kWindowSize; ++steps) {
-    int same = CommonPrefix(window_ + position, window_ + test);
-    if (same >= best) {
-      best = same;
-      match_position_ = test;
-      if (best >= kLookAhead) {
-        ReplaceNode(test, position);
-        return best;
-      }
-    }
-    int32_t& child = window_[position + same] >= window_[test + same] ? tree_[test].larger : tree_[test].smaller;
-    if (child == kNoNode) {
-      child = position;
-      tree_[position] = TreeNode{test, kNoNode, kNoNode};
+    // Both children are fetched while the strings are compared, which keeps the
+    // way down short; the walk is bound by these loads.
+    const TreeNode& node = tree_[test];
+    const int smaller = node.child[kSmaller];
+    const int larger = node.child[kLarger];
+    const MatchKey other = LoadKey(window_ + test);
+    const int same = CommonPrefix(key, other);
+    // A later node with an equal length wins.
+    const bool longer = same >= best;
+    best = longer ? same : best;
+    best_position = longer ? test : best_position;
+    if (same >= kLookAhead) {
+      match_position_ = best_position;
+      ReplaceNode(test, position);
       return best;
     }
-    test = child;
+    const bool go_larger = NotSmaller(key, other);
+    const int next = go_larger ? larger : smaller;
+    if (next == kNoNode) {
+      match_position_ = best_position;
+      tree_[test].child[go_larger ? kLarger : kSmaller] = static_cast<uint16_t>(position);
+      tree_[position] = TreeNode{static_cast<uint16_t>(test), {kNoNode, kNoNode}};
+      return best;
+    }
+    test = next;
   }
+  match_position_ = best_position;
   return best;
 }
 
 void CLzssFile::DeleteString(int position) {
   if (tree_[position].parent == kNoNode) return;
-  if (tree_[position].larger == kNoNode) {
-    ContractNode(position, tree_[position].smaller);
-  } else if (tree_[position].smaller == kNoNode) {
-    ContractNode(position, tree_[position].larger);
+  if (tree_[position].child[kLarger] == kNoNode) {
+    ContractNode(position, tree_[position].child[kSmaller]);
+  } else if (tree_[position].child[kSmaller] == kNoNode) {
+    ContractNode(position, tree_[position].child[kLarger]);
   } else {
     // The largest node below the smaller child takes the place.
-    int replacement = tree_[position].smaller;
-    for (int steps = 0; tree_[replacement].larger != kNoNode && steps <= kWindowSize; ++steps) {
-      replacement = tree_[replacement].larger;
+    int replacement = tree_[position].child[kSmaller];
+    for (int steps = 0; tree_[replacement].child[kLarger] != kNoNode && steps <= kWindowSize; ++steps) {
+      replacement = tree_[replacement].child[kLarger];
     }
     DeleteString(replacement);
     ReplaceNode(position, replacement);
@@ -210,24 +241,26 @@ void CLzssFile::DeleteString(int position) {
 void CLzssFile::ContractNode(int old_node, int child) {
   tree_[child].parent = tree_[old_node].parent;
   TreeNode& parent = tree_[tree_[old_node].parent];
-  if (parent.larger == old_node) {
-    parent.larger = child;
+  const uint16_t link = static_cast<uint16_t>(child);
+  if (parent.child[kLarger] == old_node) {
+    parent.child[kLarger] = link;
   } else {
-    parent.smaller = child;
+    parent.child[kSmaller] = link;
   }
   tree_[old_node].parent = kNoNode;
 }
 
 void CLzssFile::ReplaceNode(int old_node, int new_node) {
   TreeNode& parent = tree_[tree_[old_node].parent];
-  if (parent.smaller == old_node) {
-    parent.smaller = new_node;
+  const uint16_t link = static_cast<uint16_t>(new_node);
+  if (parent.child[kSmaller] == old_node) {
+    parent.child[kSmaller] = link;
   } else {
-    parent.larger = new_node;
+    parent.child[kLarger] = link;
   }
   tree_[new_node] = tree_[old_node];
-  tree_[tree_[new_node].smaller].parent = new_node;
-  tree_[tree_[new_node].larger].parent = new_node;
+  tree_[tree_[new_node].child[kSmaller]].parent = link;
+  tree_[tree_[new_node].child[kLarger]].parent = link;
   tree_[old_node].parent = kNoNode;
 }
 

@@ -37,10 +37,12 @@ class CLzssFile : public CCompressedFile {
   void Close() override;
 
  private:
+  enum Side { kSmaller = 0, kLarger = 1 };
+  // Links are node numbers (0 to 4096); 16 bits keep the whole tree in the
+  // first-level cache, which the encoder's speed depends on.
   struct TreeNode {
-    int32_t parent;
-    int32_t smaller;
-    int32_t larger;
+    uint16_t parent;
+    uint16_t child[2];  // indexed by Side
   };
 
   // Stores a content byte at a window position, keeping the mirrored start.
