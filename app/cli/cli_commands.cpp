@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/cli/pack_commands.h"
 #include "core/quil_helper_funcs.h"
 #include "core/roster_store.h"
 #include "core/startup_config.h"
@@ -22,6 +23,10 @@ const char kUsage[] =
     "Commands:\n"
     "  config            load the configuration and roster files and print the\n"
     "                    clans and factions\n"
+    "  pack --kind huffman|lzss|lzw IN OUT\n"
+    "                    write IN's bytes to OUT as a compressed file of that kind\n"
+    "  unpack IN OUT     write the content of IN (compressed or plain) to OUT as a\n"
+    "                    plain file\n"
     "\n"
     "Options:\n"
     "  --program-dir DIR folder of the configuration, roster and log files\n"
@@ -100,6 +105,9 @@ int RunCommandLine(const std::vector<std::string>& raw_args) {
   std::unique_ptr<Env> env = CreatePlatformEnv();
   const std::string& command = args[0];
   if (command == "config") return ConfigCommand(*env, options);
+  const std::vector<std::string> command_args(args.begin() + 1, args.end());
+  if (command == "pack") return PackCommand(*env, options, command_args);
+  if (command == "unpack") return UnpackCommand(*env, options, command_args);
   std::fprintf(stderr, "rostermill: unknown command '%s' (see rostermill --help)\n", command.c_str());
   return kExitUsage;
 }
