@@ -48,6 +48,10 @@ class CodedBitReader {
     Skip(n);
     return value;
   }
+  // All Available() bits, from the top down (the bits below them are not part of
+  // the stream). For a caller that consumes bits in a loop of its own and then
+  // calls Skip.
+  uint64_t Window() const { return acc_; }
   // One bit; Available() must be at least 1.
   uint32_t TakeBit() {
     uint32_t bit = static_cast<uint32_t>(acc_ >> 63);

@@ -23,15 +23,13 @@ void CHuffmanFile::InitializeTree() {
   for (int32_t& node : leaf_of_) node = -1;
   std::memset(weight_, 0, sizeof weight_);
   std::memset(parent_, 0, sizeof parent_);
-  std::memset(is_leaf_, 0, sizeof is_leaf_);
   std::memset(child_, 0, sizeof child_);
   weight_[0] = 2;
   parent_[0] = kNoParent;
   child_[0] = 1;
   weight_[1] = weight_[2] = 1;
-  is_leaf_[1] = is_leaf_[2] = 1;
-  child_[1] = kEndSymbol;
-  child_[2] = kEscapeSymbol;
+  child_[1] = LeafOf(kEndSymbol);
+  child_[2] = LeafOf(kEscapeSymbol);
   leaf_of_[kEndSymbol] = 1;
   leaf_of_[kEscapeSymbol] = 2;
   next_free_node_ = 3;
@@ -70,8 +68,24 @@ void CHuffmanFile::EncodeSymbol(int symbol, CodedBitWriter& out) {
   int node = leaf_of_[symbol] >= 0 ? leaf_of_[symbol] : leaf_of_[kEscapeSymbol];
   // The walk to the root takes the code's bits lowest first. A code is rarely
   // longer than 32 bits, but the tree allows up to kMaxNodes / 2.
+  uint32_t code = 0;
+  int bits = 0;
+  while (node != kRoot && bits < 32) {
+    code |= static_cast<uint32_t>((node & 1) == 0) << bits;
+    ++bits;
+    node = parent_[node];
+  }
+  if (node != kRoot) {
+    EncodeLongCode(node, code, out);
+    return;
+  }
+  out.Put(code, bits);
+}
+
+void CHuffmanFile::EncodeLongCode(int node, uint32_t low_word, CodedBitWriter& out) {
   uint32_t full_words[kMaxNodes / 32 + 1];
   int word_count = 0;
+  full_words[word_count++] = low_word;
   uint32_t code = 0;
   int bits = 0;
   while (node != kRoot) {
@@ -97,18 +111,15 @@ void CHuffmanFile::AddLeaf(int symbol) {
   next_free_node_ += 2;
 
   weight_[moved] = weight_[lightest];
-  is_leaf_[moved] = is_leaf_[lightest];
   child_[moved] = child_[lightest];
   parent_[moved] = lightest;
-  leaf_of_[child_[moved]] = moved;
+  leaf_of_[SymbolOf(child_[moved])] = moved;
 
-  is_leaf_[lightest] = 0;
   child_[lightest] = moved;
 
   weight_[added] = 0;
   parent_[added] = lightest;
-  is_leaf_[added] = 1;
-  child_[added] = symbol;
+  child_[added] = LeafOf(symbol);
   leaf_of_[symbol] = added;
 }
 
@@ -116,33 +127,36 @@ void CHuffmanFile::UpdateModel(int symbol) {
   if (weight_[kRoot] == kRebuildWeight) RebuildTree();
   int node = leaf_of_[symbol];
   while (node != kNoParent) {
+    // Fetched before the search so that the common case, no swap, does not wait
+    // for it.
+    const int parent = parent_[node];
     const uint32_t weight = ++weight_[node];
     int target = node;
     while (target > kRoot && weight_[target - 1] < weight) --target;
     if (target != node) {
       SwapNodes(node, target);
-      node = target;
+      node = parent_[target];
+    } else {
+      node = parent;
     }
-    node = parent_[node];
   }
 }
 
 void CHuffmanFile::SwapNodes(int i, int j) {
-  if (is_leaf_[i]) {
-    leaf_of_[child_[i]] = j;
+  if (IsLeaf(child_[i])) {
+    leaf_of_[SymbolOf(child_[i])] = j;
   } else {
     parent_[child_[i]] = j;
     parent_[child_[i] + 1] = j;
   }
-  if (is_leaf_[j]) {
-    leaf_of_[child_[j]] = i;
+  if (IsLeaf(child_[j])) {
+    leaf_of_[SymbolOf(child_[j])] = i;
   } else {
     parent_[child_[j]] = i;
     parent_[child_[j] + 1] = i;
   }
   // Each position keeps its own parent.
   std::swap(weight_[i], weight_[j]);
-  std::swap(is_leaf_[i], is_leaf_[j]);
   std::swap(child_[i], child_[j]);
 }
 
@@ -150,10 +164,9 @@ void CHuffmanFile::RebuildTree() {
   // The leaves move to the end, in order, with their weights halved (rounded up).
   int j = next_free_node_ - 1;
   for (int i = j; i >= kRoot; --i) {
-    if (!is_leaf_[i]) continue;
+    if (!IsLeaf(child_[i])) continue;
     weight_[j] = (weight_[i] + 1) / 2;
     parent_[j] = parent_[i];
-    is_leaf_[j] = is_leaf_[i];
     child_[j] = child_[i];
     --j;
   }
@@ -167,15 +180,13 @@ void CHuffmanFile::RebuildTree() {
     const std::size_t moved = static_cast<std::size_t>(k - j);
     std::memmove(&weight_[j], &weight_[j + 1], moved * sizeof weight_[0]);
     std::memmove(&parent_[j], &parent_[j + 1], moved * sizeof parent_[0]);
-    std::memmove(&is_leaf_[j], &is_leaf_[j + 1], moved * sizeof is_leaf_[0]);
     std::memmove(&child_[j], &child_[j + 1], moved * sizeof child_[0]);
     weight_[k] = weight;
-    is_leaf_[k] = 0;
     child_[k] = i;
   }
   for (int i = next_free_node_ - 1; i >= kRoot; --i) {
-    if (is_leaf_[i]) {
-      leaf_of_[child_[i]] = i;
+    if (IsLeaf(child_[i])) {
+      leaf_of_[SymbolOf(child_[i])] = i;
     } else {
       parent_[child_[i]] = i;
       parent_[child_[i] + 1] = i;
@@ -192,13 +203,23 @@ uint32_t CHuffmanFile::Read(void* buffer, uint32_t count) {
   uint32_t done = 0;
   CodedBitReader in = reader_;
   while (done < count) {
-    int node = kRoot;
-    while (!is_leaf_[node]) {
-      if (in.Available() == 0 && in.Fill(*this, 57) == 0) break;
-      node = child_[node] + static_cast<int>(in.TakeBit());
+    // The walk runs over a copy of the buffered bits; codes longer than what is
+    // buffered (rare) continue after a refill.
+    int32_t child = child_[kRoot];
+    while (!IsLeaf(child)) {
+      const int available = in.Fill(*this, 57);
+      if (available == 0) break;
+      uint64_t bits = in.Window();
+      int used = 0;
+      while (!IsLeaf(child) && used < available) {
+        child = child_[child + static_cast<int32_t>(bits >> 63)];
+        bits <<= 1;
+        ++used;
+      }
+      in.Skip(used);
     }
-    if (!is_leaf_[node]) break;  // the coded bytes ran out inside a code
-    int symbol = child_[node];
+    if (!IsLeaf(child)) break;  // the coded bytes ran out inside a code
+    int symbol = SymbolOf(child);
     if (symbol == kEndSymbol) break;
     if (symbol == kEscapeSymbol) {
       if (in.Fill(*this, 8) < 8) break;

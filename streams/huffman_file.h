@@ -47,6 +47,9 @@ class CHuffmanFile : public CCompressedFile {
   void InitializeTree();
   // Sends the code of symbol's leaf (the escape's when it has none).
   void EncodeSymbol(int symbol, CodedBitWriter& out);
+  // The rest of a code longer than 32 bits, from node up; low_word holds its
+  // lowest 32 bits.
+  void EncodeLongCode(int node, uint32_t low_word, CodedBitWriter& out);
   // Splits the lightest leaf into itself and a new leaf of weight 0 for symbol.
   void AddLeaf(int symbol);
   // Adds 1 to the weight of symbol's leaf and its ancestors, swapping nodes to
@@ -55,13 +58,19 @@ class CHuffmanFile : public CCompressedFile {
   void SwapNodes(int i, int j);
   void RebuildTree();
 
+  // A node's child field holds the first child of an inner node, or the
+  // complement of a leaf's symbol (so negative), which tells leaf from inner
+  // node with the same load that the decoder's walk needs anyway.
+  static bool IsLeaf(int32_t child) { return child < 0; }
+  static int32_t LeafOf(int symbol) { return ~symbol; }
+  static int SymbolOf(int32_t child) { return ~child; }
+
   // The node table, one array per field.
   int32_t leaf_of_[kSymbolCount] = {};  // node of each symbol's leaf, -1 if none
   int32_t next_free_node_ = 0;
   uint32_t weight_[kMaxNodes] = {};
   int32_t parent_[kMaxNodes] = {};  // -1 for the root
-  uint8_t is_leaf_[kMaxNodes] = {};
-  int32_t child_[kMaxNodes] = {};  // inner node: first child; leaf: its symbol
+  int32_t child_[kMaxNodes] = {};
 
   CodedBitReader reader_;
   bool ended_ = false;
