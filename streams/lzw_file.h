@@ -62,8 +62,9 @@ class CLzwFile : public CCompressedFile {
 
   void ResetEncoder();
   void ResetDecoder();
-  // Writes the string of code (length bytes, the special case when it is the
-  // code about to be made) to out and returns its first byte.
+  // Writes the string of code (length bytes) to out and returns its first byte.
+  // The code may be the one about to be made: the last string and its own first
+  // byte.
   uint8_t Expand(uint32_t code, uint32_t length, uint8_t* out) const;
 
   std::unique_ptr<HashEntry[]> hash_;

@@ -76,4 +76,14 @@ std::string CodecTest::Decode(const std::string& file, uint32_t count) {
   return content;
 }
 
+void CodecTest::ExpectKnownCodings(int32_t kind, std::initializer_list<KnownCoding> codings) {
+  for (const KnownCoding& c : codings) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Encode(kind, c.content);
+    EXPECT_EQ(file, Container(kind, static_cast<uint32_t>(c.content.size()), c.coded));
+    EXPECT_EQ(Decode(file), c.content);
+    EXPECT_EQ(Decode(file, 1), c.content);
+  }
+}
+
 }  // namespace rm::test

@@ -34,6 +34,13 @@ std::string Bytes(std::initializer_list<int> values);
 // compressed length (coded.size()) and the coded bytes.
 std::string Container(int32_t kind, uint32_t content_length, const std::string& coded);
 
+// A content and the coded bytes (after the header) that a codec must give for it.
+struct KnownCoding {
+  const char* name;
+  std::string content;
+  std::string coded;
+};
+
 class CodecTest : public ::testing::Test {
  protected:
   CodecTest();
@@ -46,6 +53,10 @@ class CodecTest : public ::testing::Test {
   // Records a failure when a read delivers more than asked or a read after the
   // end delivers anything.
   std::string Decode(const std::string& file, uint32_t count = 32000);
+
+  // Checks that each content is written as exactly its container (header and
+  // coded bytes) and reads back, whole and a byte at a time.
+  void ExpectKnownCodings(int32_t kind, std::initializer_list<KnownCoding> codings);
 
   Env& env() { return *env_; }
   TempDir dir_;

@@ -10,26 +10,14 @@ namespace {
 
 class HuffmanFileTest : public CodecTest {};
 
-struct ExactCase {
-  const char* name;
-  std::string content;
-  std::string coded;
-};
-
 TEST_F(HuffmanFileTest, CodesKnownContentsBitForBit) {
-  const ExactCase cases[] = {
+  ExpectKnownCodings(COMPRESS_HUFFMAN, {
       // The end symbol alone: node 1, the bit 0.
       {"empty", "", Bytes({0x00})},
       // Escape (1), the byte, then the end symbol, which now sits at node 2 (1).
       {"one byte", "A", Bytes({0xA0, 0xC0})},
       {"abc", "abc", Bytes({0xB0, 0x8C, 0x43, 0x1A})},
-  };
-  for (const ExactCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string file = Encode(COMPRESS_HUFFMAN, c.content);
-    EXPECT_EQ(file, Container(COMPRESS_HUFFMAN, static_cast<uint32_t>(c.content.size()), c.coded));
-    EXPECT_EQ(Decode(file), c.content);
-  }
+  });
 }
 
 TEST_F(HuffmanFileTest, RepeatedByteSurvivesManyRebuilds) {

@@ -11,14 +11,8 @@ namespace {
 
 class LzssFileTest : public CodecTest {};
 
-struct ExactCase {
-  const char* name;
-  std::string content;
-  std::string coded;
-};
-
 TEST_F(LzssFileTest, CodesKnownContentsBitForBit) {
-  const ExactCase cases[] = {
+  ExpectKnownCodings(COMPRESS_LZSS, {
       // The end marker alone: 13 zero bits.
       {"empty", "", Bytes({0x00, 0x00})},
       // Three literals and the end marker, 40 bits.
@@ -26,34 +20,31 @@ TEST_F(LzssFileTest, CodesKnownContentsBitForBit) {
       // A literal, then a reference to position 1 of length 16 that overlaps
       // its own output.
       {"seventeen equal bytes", std::string(17, 'x'), Bytes({0xBC, 0x00, 0x07, 0x80, 0x00})},
-  };
-  for (const ExactCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string file = Encode(COMPRESS_LZSS, c.content);
-    EXPECT_EQ(file, Container(COMPRESS_LZSS, static_cast<uint32_t>(c.content.size()), c.coded));
-    EXPECT_EQ(Decode(file), c.content);
-    EXPECT_EQ(Decode(file, 1), c.content);
-  }
+  });
 }
 
-// Binary-like content of a few kilobytes wraps the window many times; deleting
-// position 0 then meets node 0 with links that earlier relinking wrote into it.
-// The coded bits must be those of the plain algorithm, node 0 included.
+// Content of a few kilobytes wraps the window; deleting position 0 then meets
+// node 0 with links that earlier relinking wrote into it, and acts on them. The
+// coded bits must be those of the plain algorithm, node 0 included.
 TEST_F(LzssFileTest, CodedBitsMatchThePlainAlgorithm) {
   int linked_node0_deletions = 0;
+  int contents_where_node0_matters = 0;
   const std::string contents[] = {
-      BinaryRecords(6000, 1), BinaryRecords(20000, 2), BinaryRecords(60000, 3),
-      SampleText(30000, 4),   RandomBytes(9000, 5),    std::string(10000, '\0') + SampleText(5000, 6),
+      TwoValueBytes(9000, 3), SampleText(100000, 2), BinaryRecords(6000, 1), BinaryRecords(60000, 3),
+      RandomBytes(9000, 5),   std::string(10000, '\0') + SampleText(5000, 6),
   };
   for (const std::string& content : contents) {
     SCOPED_TRACE(content.size());
     LzssReferenceResult reference = LzssReferenceEncode(content);
     linked_node0_deletions += reference.linked_node0_deletions;
+    if (LzssReferenceEncode(content, false).coded != reference.coded) ++contents_where_node0_matters;
     const std::string expected = Container(COMPRESS_LZSS, static_cast<uint32_t>(content.size()), reference.coded);
-    EXPECT_EQ(Encode(COMPRESS_LZSS, content), expected);
-    EXPECT_EQ(Encode(COMPRESS_LZSS, content, 5), expected);
+    EXPECT_TRUE(Encode(COMPRESS_LZSS, content) == expected);
+    EXPECT_TRUE(Encode(COMPRESS_LZSS, content, 5) == expected);
   }
-  EXPECT_GT(linked_node0_deletions, 0) << "the contents no longer reach the case they are here for";
+  // The contents still reach the case they are here for.
+  EXPECT_GT(linked_node0_deletions, 0);
+  EXPECT_GT(contents_where_node0_matters, 0);
 }
 
 TEST_F(LzssFileTest, ReferencePastTheWindowEndWrapsToItsStart) {

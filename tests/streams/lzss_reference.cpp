@@ -17,7 +17,7 @@ struct Node {
 
 class Reference {
  public:
-  explicit Reference(const std::string& content) : content_(content) {}
+  Reference(const std::string& content, bool node0_ordinary) : content_(content), node0_ordinary_(node0_ordinary) {}
 
   LzssReferenceResult Run() {
     int position = 1;
@@ -102,6 +102,7 @@ class Reference {
   }
 
   void Delete(int p) {
+    if (!node0_ordinary_ && p == 0) return;
     if (tree_[p].parent == 0) return;
     if (tree_[p].larger == 0) {
       Contract(p, tree_[p].smaller);
@@ -116,7 +117,7 @@ class Reference {
   }
 
   void Contract(int old_node, int new_node) {
-    tree_[new_node].parent = tree_[old_node].parent;
+    if (node0_ordinary_ || new_node != 0) tree_[new_node].parent = tree_[old_node].parent;
     if (tree_[tree_[old_node].parent].larger == old_node) {
       tree_[tree_[old_node].parent].larger = new_node;
     } else {
@@ -133,12 +134,13 @@ class Reference {
       tree_[parent].larger = new_node;
     }
     tree_[new_node] = tree_[old_node];
-    tree_[tree_[new_node].smaller].parent = new_node;
-    tree_[tree_[new_node].larger].parent = new_node;
+    if (node0_ordinary_ || tree_[new_node].smaller != 0) tree_[tree_[new_node].smaller].parent = new_node;
+    if (node0_ordinary_ || tree_[new_node].larger != 0) tree_[tree_[new_node].larger].parent = new_node;
     tree_[old_node].parent = 0;
   }
 
   const std::string& content_;
+  const bool node0_ordinary_;
   std::size_t next_ = 0;
   uint8_t window_[kWindow] = {};
   Node tree_[kWindow + 1];
@@ -148,6 +150,8 @@ class Reference {
 
 }  // namespace
 
-LzssReferenceResult LzssReferenceEncode(const std::string& content) { return Reference(content).Run(); }
+LzssReferenceResult LzssReferenceEncode(const std::string& content, bool node0_ordinary) {
+  return Reference(content, node0_ordinary).Run();
+}
 
 }  // namespace rm::test

@@ -2,7 +2,12 @@
 // against: one pass over the content, positions taken modulo the window size at
 // every access, no mirrored window, no streaming state, bits collected one by
 // one. It also counts how often deleting position 0 found node 0 linked into
-// the tree, so that a test can show that its content reaches that case.
+// the tree.
+//
+// With node0_ordinary false it treats node 0 as a pure "no node" marker
+// instead: its fields are never written and position 0 is never deleted. That
+// gives other coded bits for some contents, and a test uses it to show that its
+// contents tell the two apart.
 #ifndef ROSTERMILL_TESTS_STREAMS_LZSS_REFERENCE_H_
 #define ROSTERMILL_TESTS_STREAMS_LZSS_REFERENCE_H_
 
@@ -16,7 +21,7 @@ struct LzssReferenceResult {
   int linked_node0_deletions;  // deletions of position 0 that found node 0 linked
 };
 
-LzssReferenceResult LzssReferenceEncode(const std::string& content);
+LzssReferenceResult LzssReferenceEncode(const std::string& content, bool node0_ordinary = true);
 
 }  // namespace rm::test
 

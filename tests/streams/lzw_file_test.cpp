@@ -12,27 +12,14 @@ namespace {
 
 class LzwFileTest : public CodecTest {};
 
-struct ExactCase {
-  const char* name;
-  std::string content;
-  std::string coded;
-};
-
 TEST_F(LzwFileTest, CodesKnownContentsBitForBit) {
-  const ExactCase cases[] = {
+  ExpectKnownCodings(COMPRESS_LZW, {
       {"empty", "", BitPacker().Put(256, 9).Bytes()},
       {"one byte", "A", BitPacker().Put('A', 9).Put(256, 9).Bytes()},
       {"abc", "abc", Bytes({0x30, 0x98, 0x8C, 0x70, 0x00})},
       // 261 is the string the decoder has not made yet when it reads it.
       {"ABABABA", "ABABABA", BitPacker().Put(65, 9).Put(66, 9).Put(259, 9).Put(261, 9).Put(256, 9).Bytes()},
-  };
-  for (const ExactCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string file = Encode(COMPRESS_LZW, c.content);
-    EXPECT_EQ(file, Container(COMPRESS_LZW, static_cast<uint32_t>(c.content.size()), c.coded));
-    EXPECT_EQ(Decode(file), c.content);
-    EXPECT_EQ(Decode(file, 1), c.content);
-  }
+  });
 }
 
 // Reads the codes of a coded stream the way the format defines them: the width

@@ -75,4 +75,17 @@ std::string BinaryRecords(std::size_t size, uint32_t seed) {
   return bytes;
 }
 
+std::string TwoValueBytes(std::size_t size, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    if (random() % 8 == 0) {
+      c = static_cast<char>(random() & 0xFF);
+    } else {
+      c = random() % 2 ? '\0' : '\xff';
+    }
+  }
+  return bytes;
+}
+
 }  // namespace rm::test

@@ -15,6 +15,9 @@ std::string RandomBytes(std::size_t size, uint32_t seed = 1);
 // Binary-like data: fixed-size records of small numbers, zero runs, repeated
 // tags and the odd random field, as a saved table looks.
 std::string BinaryRecords(std::size_t size, uint32_t seed = 1);
+// Binary-like data of two byte values, 0x00 and 0xFF, with a random byte one
+// time in eight, as in bitmaps and masks.
+std::string TwoValueBytes(std::size_t size, uint32_t seed = 1);
 
 }  // namespace rm::test
 
