@@ -19,6 +19,7 @@ SOURCES=(
   platform/posix_env.cpp
   streams/cfile.cpp streams/compressed_file.cpp streams/uncompressed_file.cpp
   streams/text_numbers.cpp streams/zt_file_io.cpp
+  streams/lzss_file.cpp streams/lzw_file.cpp streams/huffman_file.cpp
   core/roster_store.cpp core/quil_helper_funcs.cpp core/roster_files.cpp core/zt_tree.cpp
   playerfiles/save_file_io.cpp playerfiles/character_lines.cpp playerfiles/player_report.cpp
   playerfiles/player_file_update.cpp

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "streams/huffman_file.h"
+#include "streams/lzss_file.h"
+#include "streams/lzw_file.h"
 #include "streams/uncompressed_file.h"
 
 namespace rm {
@@ -127,6 +130,24 @@ uint32_t CCompressedFile::BufferedRead(uint8_t* out, uint32_t count) {
   return done;
 }
 
+bool CCompressedFile::TakeCodedBytes(const uint8_t*& next, const uint8_t*& end) {
+  if (m_nBufCount == 0 && !Refill()) {
+    m_bInputExhausted = true;
+    return false;
+  }
+  next = m_pBuffer.get() + m_nBufIndex;
+  end = next + m_nBufCount;
+  m_nBufIndex += m_nBufCount;
+  m_nBufCount = 0;
+  return true;
+}
+
+void CCompressedFile::PutCodedBytes(const uint8_t* data, uint32_t count) {
+  if (!m_bCanWrite) return;
+  m_nCompressedLength += count;
+  AppendToBuffer(data, count);
+}
+
 void CCompressedFile::FlushBuffer() {
   if (m_nBufCount == 0) return;
   CFile::Write(m_pBuffer.get(), m_nBufCount);
@@ -141,6 +162,10 @@ void CCompressedFile::BufferedWrite(const uint8_t* data, uint32_t count) {
     m_nUncompressedLength += count;
     m_nCompressedLength += count;
   }
+  AppendToBuffer(data, count);
+}
+
+void CCompressedFile::AppendToBuffer(const uint8_t* data, uint32_t count) {
   while (count > 0) {
     if (m_nBufCount == kStreamBufferSize) FlushBuffer();
     uint32_t room = kStreamBufferSize - m_nBufCount;
@@ -190,12 +215,12 @@ void CCompressedFile::FinishCodedStream() {
 std::unique_ptr<CCompressedFile> CreateCompressedFile(Env& env, const std::string& path, int32_t kind) {
   if (!path.empty()) kind = GetCompressionType(env, path);
   switch (kind) {
-    // The codecs plug in here as they are built; until then a coded file has no
-    // stream that could read it.
     case COMPRESS_HUFFMAN:
+      return std::unique_ptr<CCompressedFile>(new (std::nothrow) CHuffmanFile(env));
     case COMPRESS_LZSS:
+      return std::unique_ptr<CCompressedFile>(new (std::nothrow) CLzssFile(env));
     case COMPRESS_LZW:
-      return nullptr;
+      return std::unique_ptr<CCompressedFile>(new (std::nothrow) CLzwFile(env));
     default:
       return std::unique_ptr<CCompressedFile>(new (std::nothrow) CUncompressedFile(env));
   }

@@ -31,6 +31,9 @@ inline constexpr uint32_t kContainerHeaderSize = 16;
 // The eight signature characters of a codec kind (0, 1 or 2); null for others.
 const char* SignatureOf(int32_t kind);
 
+class CodedBitReader;
+class CodedBitWriter;
+
 class CCompressedFile : public CFile {
  public:
   explicit CCompressedFile(Env& env) : CFile(env) {}
@@ -106,6 +109,16 @@ class CCompressedFile : public CFile {
   bool InputExhausted() const { return m_bInputExhausted; }
 
  protected:
+  // Block access to the stream buffer for the codecs' bit readers and writers
+  // (coded_bits.h), so that their inner loops touch no member per bit.
+  //
+  // Reading: hands out all unread bytes of the buffer, refilling it from the file
+  // when it is empty, and counts them as consumed. The bytes stay valid until the
+  // next call. Returns false (and sets InputExhausted) when the file has no more.
+  bool TakeCodedBytes(const uint8_t*& next, const uint8_t*& end);
+  // Writing: appends count coded bytes, exactly as count PutByte calls would.
+  void PutCodedBytes(const uint8_t* data, uint32_t count);
+
   // For the codecs' Close, after they have emitted their end of data: writes the
   // pending bits as the last coded byte, runs the base Close and, in a write
   // mode, rewrites the two header lengths in place.
@@ -138,8 +151,13 @@ class CCompressedFile : public CFile {
   bool m_bInputExhausted = false;
 
  private:
+  friend class CodedBitReader;
+  friend class CodedBitWriter;
+
   bool Refill();
   void FlushBuffer();
+  // Appends bytes to the buffer, flushing each full 32000 bytes to the file.
+  void AppendToBuffer(const uint8_t* data, uint32_t count);
   void WriteHeaderLengths();
 };
 

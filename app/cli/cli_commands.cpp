@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/cli/cli_session.h"
+#include "app/cli/pack_commands.h"
 #include "app/cli/roster_printing.h"
 #include "core/startup_config.h"
 #include "operations/clan_membership.h"
@@ -38,6 +39,12 @@ const char kUsage[] =
     "                           and again, until SIGINT/SIGTERM or N cycles\n"
     "  report NAME              the information report of a character\n"
     "  config                   print the configuration without scanning\n"
+    "  pack --kind huffman|lzss|lzw IN OUT\n"
+    "                           write IN's bytes to OUT as a compressed file of that\n"
+    "                           kind (the program reads such files wherever it reads\n"
+    "                           its configuration and roster files)\n"
+    "  unpack IN OUT            write the content of IN (compressed or plain) to OUT\n"
+    "                           as a plain file\n"
     "\n"
     "Options:\n"
     "  --program-dir DIR  folder of the configuration, roster and log files\n"
@@ -215,6 +222,9 @@ int RunCommandLine(const std::vector<std::string>& raw_args) {
   std::unique_ptr<Env> env = CreateConsoleEnv();
   const std::string& command = args[0];
   if (command == "config") return ConfigCommand(*env, options);
+  const std::vector<std::string> command_args(args.begin() + 1, args.end());
+  if (command == "pack") return PackCommand(*env, options, command_args);
+  if (command == "unpack") return UnpackCommand(*env, options, command_args);
   if (IsRosterCommand(command)) {
     env->CatchStopRequests();
     return RosterCommand(*env, options, args);

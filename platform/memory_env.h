@@ -1,0 +1,50 @@
+// MemoryEnv: an Env whose files live in memory, for benchmarks and fuzz targets
+// that should measure or exercise the code above the platform rather than the
+// disk. Files are whole byte strings keyed by path; there are no folders. The
+// services that are not about files answer as on a machine without them (no
+// registry value, an empty folder listing, a cancelled file dialog) and message
+// boxes are recorded.
+#ifndef ROSTERMILL_PLATFORM_MEMORY_ENV_H_
+#define ROSTERMILL_PLATFORM_MEMORY_ENV_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+
+namespace rm {
+
+class MemoryEnv : public Env {
+ public:
+  // Sets the whole content of a file, creating it if need be.
+  void SetFile(const std::string& path, std::string bytes);
+  // The content of a file; null when there is no such file.
+  const std::string* GetFile(const std::string& path) const;
+
+  std::vector<std::string> messages;  // texts of message boxes, in order
+
+  std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
+  bool ReplaceFile(const std::string& from, const std::string& target) override;
+  bool DeleteFile(const std::string& path) override;
+  std::string CurrentFolder() override { return std::string(); }
+  std::string ReadRegistryString(const std::string&, const std::string&) override { return std::string(); }
+  bool ListFolder(const std::string&, const std::function<bool(const std::string&, uint32_t)>&) override {
+    return false;
+  }
+  void SleepMs(uint32_t) override {}
+  void SetProcessPriority(ProcessPriority) override {}
+  QueueMessage PumpOneMessage() override { return QueueMessage::kNone; }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  FileDialogResult ShowFileDialog(const FileDialogRequest&) override { return FileDialogResult(); }
+
+ private:
+  // Shared with the open files, so that a file deleted or replaced while open
+  // keeps its bytes for whoever still holds it, as on a POSIX system.
+  std::map<std::string, std::shared_ptr<std::string>> files_;
+};
+
+}  // namespace rm
+
+#endif  // ROSTERMILL_PLATFORM_MEMORY_ENV_H_
