@@ -9,6 +9,9 @@ namespace {
 
 constexpr Win32DialogWindow* kNoWindow = nullptr;
 
+// Posted after a track bar's release has been handled; wparam is its id.
+constexpr UINT kReleaseHandled = WM_APP + 0x152;
+
 bool IsOneOf(ControlKind kind, std::initializer_list<ControlKind> kinds) {
   return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
@@ -125,21 +128,20 @@ INT_PTR Win32DialogWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NOTIFY: {
       const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
       if (header && header->code == static_cast<UINT>(NM_RELEASEDCAPTURE)) {
-        OnTrackBarMessage(header->hwndFrom, static_cast<int>(header->idFrom), true);
+        OnTrackBarRelease(static_cast<int>(header->idFrom));
         return TRUE;
       }
       return FALSE;
     }
     case WM_HSCROLL:
     case WM_VSCROLL: {
-      // The mouse's release arrives as NM_RELEASEDCAPTURE after this TB_ENDTRACK,
-      // while the track bar still holds the capture; the keyboard's has no other
-      // notification.
       HWND control = reinterpret_cast<HWND>(lparam);
-      if (control && LOWORD(wparam) == TB_ENDTRACK && ::GetCapture() != control)
-        OnTrackBarMessage(control, ::GetDlgCtrlID(control), true);
+      if (control && LOWORD(wparam) == TB_ENDTRACK) OnTrackBarRelease(::GetDlgCtrlID(control));
       return TRUE;
     }
+    case kReleaseHandled:
+      releasing_.erase(std::remove(releasing_.begin(), releasing_.end(), static_cast<int>(wparam)), releasing_.end());
+      return TRUE;
     case WM_SYSCOMMAND: {
       const int command = static_cast<int>(wparam & 0xFFF0);
       if (std::find(appended_commands_.begin(), appended_commands_.end(), command) == appended_commands_.end())
@@ -178,11 +180,20 @@ void Win32DialogWindow::OnCommandMessage(int id, int notification) {
   if (code) dialog_.DispatchCommand(control_id, *code);
 }
 
-void Win32DialogWindow::OnTrackBarMessage(HWND control, int id, bool released) {
-  if (quiet_ > 0 || !released || !control) return;
+void Win32DialogWindow::OnTrackBarRelease(int id) {
+  if (quiet_ > 0) return;
   const ControlTemplate* definition = dialog_.Template().Find(id);
   if (!definition || definition->kind != ControlKind::kTrackBar) return;
+  // One release of the mouse brings TB_ENDTRACK (Wine: twice) and
+  // NM_RELEASEDCAPTURE, the keyboard's TB_ENDTRACK alone, all sent while the
+  // track bar handles one input message. The first is the release; the others
+  // are dropped until the queue turns after its handler (which may run a modal
+  // dialog in between) has returned.
+  if (std::find(releasing_.begin(), releasing_.end(), id) != releasing_.end()) return;
+  releasing_.push_back(id);
   dialog_.DispatchNotify(id, NotifyCode::kReleasedCapture);
+  if (!hwnd_ || !::PostMessageA(hwnd_, kReleaseHandled, static_cast<WPARAM>(id), 0))
+    releasing_.erase(std::remove(releasing_.begin(), releasing_.end(), id), releasing_.end());
 }
 
 // --- controls -------------------------------------------------------------------

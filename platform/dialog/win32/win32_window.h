@@ -4,7 +4,7 @@
 //   WM_INITDIALOG -> DispatchInit (after the track bars and pictures are set up)
 //   WM_PAINT -> DispatchPaint (the first one comes once the dialog is shown)
 //   WM_COMMAND -> DispatchCommand (CommandCodeOf)
-//   track bar released (NM_RELEASEDCAPTURE; TB_ENDTRACK from the keyboard)
+//   track bar released (TB_ENDTRACK, NM_RELEASEDCAPTURE, whichever comes first)
 //       -> DispatchNotify(kReleasedCapture), once per release
 //   WM_SYSCOMMAND of an appended menu item -> DispatchSysCommand
 //   WM_CLOSE -> DispatchClose; WM_DESTROY -> DispatchDestroy
@@ -93,7 +93,8 @@ class Win32DialogWindow : public DialogWindow {
   void OnInit(HWND hwnd);
   INT_PTR OnPaintMessage();
   void OnCommandMessage(int id, int notification);
-  void OnTrackBarMessage(HWND control, int id, bool released);
+  // A track bar's TB_ENDTRACK or NM_RELEASEDCAPTURE: one release of the thumb.
+  void OnTrackBarRelease(int id);
 
   // The control's window and template when the control is of one of the kinds
   // the call fits; null otherwise.
@@ -116,6 +117,7 @@ class Win32DialogWindow : public DialogWindow {
   HDC paint_dc_ = nullptr;  // while a WM_PAINT is handled
   int quiet_ = 0;
   std::vector<int> appended_commands_;
+  std::vector<int> releasing_;  // track bars whose release is being handled
   int icon_resource_ = 0;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
