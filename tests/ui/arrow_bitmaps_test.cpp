@@ -25,8 +25,8 @@ TEST(ArrowBitmapsTest, ThreeArrowsOfTwentyFourPixelsPointTheirWay) {
   EXPECT_TRUE(Ink(*right, 4, 12));
   EXPECT_TRUE(Ink(*right, 19, 12));
   EXPECT_FALSE(Ink(*right, 22, 12));
-  EXPECT_TRUE(Ink(*right, 13, 5));
-  EXPECT_FALSE(Ink(*right, 4, 5));
+  EXPECT_TRUE(Ink(*right, 13, 7));
+  EXPECT_FALSE(Ink(*right, 4, 7));
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 24; ++x) {
       EXPECT_EQ(Ink(*left, x, y), Ink(*right, 23 - x, y)) << x << "," << y;  // mirrored
