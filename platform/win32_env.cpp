@@ -296,7 +296,11 @@ void Win32Env::ShowMessage(const std::string& text) {
     std::fflush(stderr);
     return;
   }
-  ::MessageBoxA(::GetActiveWindow(), text.c_str(), "Rostermill", MB_OK);
+  ShowMessageOwnedBy(::GetActiveWindow(), text);
+}
+
+void ShowMessageOwnedBy(void* owner, const std::string& text) {
+  ::MessageBoxA(static_cast<HWND>(owner), text.c_str(), "Rostermill", MB_OK);
 }
 
 std::string FileDialogFilter(const std::string& bar_separated) {
@@ -310,14 +314,18 @@ std::string FileDialogFilter(const std::string& bar_separated) {
 }
 
 FileDialogResult Win32Env::ShowFileDialog(const FileDialogRequest& request) {
+  if (console_) return FileDialogResult();
+  return ShowFileDialogOwnedBy(::GetActiveWindow(), request);
+}
+
+FileDialogResult ShowFileDialogOwnedBy(void* owner, const FileDialogRequest& request) {
   FileDialogResult result;
-  if (console_) return result;
   std::string filter = FileDialogFilter(request.filter);
   std::vector<char> file(kMaxPathLength, '\0');
   if (request.default_file.size() < file.size()) request.default_file.copy(file.data(), request.default_file.size());
   OPENFILENAMEA dialog = {};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = ::GetActiveWindow();
+  dialog.hwndOwner = static_cast<HWND>(owner);
   dialog.lpstrFilter = request.filter.empty() ? nullptr : filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();

@@ -41,6 +41,12 @@ class Win32Env : public Env {
 // and the result ends with two NULs however the input ends.
 std::string FileDialogFilter(const std::string& bar_separated);
 
+// The message box and the file dialog of Win32Env with an explicit owner window
+// (an HWND; null for none), so that a dialog program can make them modal over its
+// innermost dialog. Same contracts as Env::ShowMessage and Env::ShowFileDialog.
+void ShowMessageOwnedBy(void* owner, const std::string& text);
+FileDialogResult ShowFileDialogOwnedBy(void* owner, const FileDialogRequest& request);
+
 }  // namespace rm
 
 #endif  // ROSTERMILL_PLATFORM_WIN32_ENV_H_

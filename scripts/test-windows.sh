@@ -68,6 +68,18 @@ mkdir "$scratch/program"
 cp examples/program/* "$scratch/program/"
 wine "$exe" --quiet --program-dir "$(winepath -w "$scratch/program" 2>/dev/null)" config >/dev/null
 
+step "Rostermill.exe"
+# Both programs must run on a stock Windows: they may import system DLLs only.
+for program in build/win64/app/cli/rostermill.exe build/win64/app/gui/Rostermill.exe; do
+  imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
+  for dll in $imports; do
+    case "$dll" in
+      kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|comctl32.dll|comdlg32.dll|msvcrt.dll) ;;
+      *) echo "$program imports $dll, which a stock Windows does not have"; exit 1 ;;
+    esac
+  done
+done
+
 step "tests"
 set +e
 (cd build/win64 && ctest --output-on-failure -j2) >build/win64/ctest.log 2>&1

@@ -133,8 +133,8 @@ DialogTemplate BuildEditClans() {
                C(kIdStatic, K::kStatic, "Set Faction Rep", 228, 198, 100, 8),
                Track(kFactionRepTrack, 228, 207, 106, 16),
                C(kRepText, K::kEdit, "", 336, 208, 40, 14, ctl::kReadOnly | ctl::kBorder),
-               C(kIdStatic, K::kStatic, "Set All Reps", 228, 225, 100, 8),
-               Track(kAllRepsTrack, 228, 233, 106, 14),
+               C(kIdStatic, K::kStatic, "Set All Reps", 228, 224, 100, 8),
+               Track(kAllRepsTrack, 228, 232, 106, 16),
                C(kIdOk, K::kPushButton, "Done", 320, 255, 60, 14, ctl::kDefault),
            });
 }
