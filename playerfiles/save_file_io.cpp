@@ -116,12 +116,26 @@ bool ReadCharacterText(ZTFileIO& io, const std::string& path, const CharacterLin
 }
 
 uint64_t HashFileBytes(std::string_view bytes) {
-  uint64_t h = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+  // Four independent lanes over 32-byte blocks, so that the multiplications of
+  // one block do not wait for each other; then the lanes, the tail and the
+  // length are mixed together.
+  constexpr uint64_t kPrime = 0x9E3779B185EBCA87ULL;
+  uint64_t lanes[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL, 0x082EFA98EC4E6C89ULL};
   std::size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    for (int k = 0; k < 4; ++k) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + i + 8 * k, 8);
+      lanes[k] = (lanes[k] ^ word) * kPrime;
+      lanes[k] ^= lanes[k] >> 29;
+    }
+  }
+  uint64_t h = bytes.size();
+  for (uint64_t lane : lanes) h = Mix(h ^ lane);
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes.data() + i, 8);
-    h = (h ^ Mix(word)) * 0x100000001B3ULL;
+    h = Mix(h ^ word);
   }
   uint64_t tail = 0;
   for (std::size_t k = 0; i + k < bytes.size(); ++k) {
