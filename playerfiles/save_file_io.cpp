@@ -13,10 +13,6 @@ constexpr char kScrambleKey[4] = {'T', 'a', 'r', 'n'};
 constexpr char kScrambledHeader[4] = {'F', 'L', 'S', '1'};
 constexpr uint32_t kHeaderSize = 4;
 
-// Files are read in pieces of this size, so that memory follows the bytes that
-// are really there and not the length a container header claims.
-constexpr uint32_t kReadPiece = 1u << 20;
-
 uint8_t MaskAt(uint32_t position) {
   return static_cast<uint8_t>(((static_cast<uint8_t>(kScrambleKey[position % 4]) + (position & 0xFFu)) & 0xFFu) |
                               0x80u);
@@ -66,15 +62,7 @@ void LoadFile(ZTFileIO& io, const std::string& path) {
   io.SetFileResult(false, 0);
   std::unique_ptr<CCompressedFile> stream = CreateCompressedFile(io.env(), path, COMPRESS_NONE);
   if (!stream || !stream->Open(path, CFile::modeRead)) return;
-  const uint32_t claimed = stream->UncompressedLength();
-  while (data.size() < claimed) {
-    const uint32_t piece = std::min<uint32_t>(kReadPiece, claimed - static_cast<uint32_t>(data.size()));
-    const std::size_t old_size = data.size();
-    data.resize(old_size + piece);
-    const uint32_t got = stream->Read(data.data() + old_size, piece);
-    data.resize(old_size + got);
-    if (got < piece) break;
-  }
+  ReadStreamContent(*stream, data);
   const bool failed = stream->Failed();
   stream->Close();
   if (failed || data.empty()) {

@@ -1,5 +1,6 @@
 #include "streams/compressed_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -210,6 +211,21 @@ void CCompressedFile::FinishCodedStream() {
   }
   CCompressedFile::Close();
   if (writing) WriteHeaderLengths();
+}
+
+uint32_t ReadStreamContent(CCompressedFile& stream, std::string& out) {
+  constexpr uint32_t kPiece = 1u << 20;
+  const uint32_t stated = stream.UncompressedLength();
+  out.clear();
+  while (out.size() < stated) {
+    const uint32_t piece = std::min<uint32_t>(kPiece, stated - static_cast<uint32_t>(out.size()));
+    const std::size_t old_size = out.size();
+    out.resize(old_size + piece);
+    const uint32_t got = stream.Read(out.data() + old_size, piece);
+    out.resize(old_size + got);
+    if (got < piece) break;
+  }
+  return static_cast<uint32_t>(out.size());
 }
 
 std::unique_ptr<CCompressedFile> CreateCompressedFile(Env& env, const std::string& path, int32_t kind) {

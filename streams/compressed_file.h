@@ -166,6 +166,11 @@ class CCompressedFile : public CFile {
 // starts with anything else.
 int32_t GetCompressionType(Env& env, const std::string& path);
 
+// Reads the content of an open reading stream into out (replacing it), in pieces
+// of 1 MiB, up to the length its header states: memory follows the bytes that
+// actually arrive, never the stated length. Returns the number of bytes read.
+uint32_t ReadStreamContent(CCompressedFile& stream, std::string& out);
+
 // A new, unopened stream. With a non-empty path the file's signature decides the
 // class and kind is ignored; otherwise kind does: 0 Huffman, 1 LZSS, 2 LZW, any
 // other value plain. Returns null when the object cannot be made.

@@ -9,9 +9,6 @@
 namespace rm {
 namespace {
 
-// Reads are done in pieces of this size, so that memory follows the content.
-constexpr uint32_t kReadPiece = 1u << 20;
-
 // Suffix of the temporary file that a save writes before it replaces the target.
 constexpr const char* kTempSuffix = "~";
 
@@ -35,14 +32,7 @@ std::string ZTFileIO::ReadTextFile(const std::string& path) {
     return std::string();
   }
   std::string text;
-  while (text.size() < claimed) {
-    uint32_t piece = std::min<uint32_t>(kReadPiece, claimed - static_cast<uint32_t>(text.size()));
-    std::size_t old_size = text.size();
-    text.resize(old_size + piece);
-    uint32_t got = stream->Read(text.data() + old_size, piece);
-    text.resize(old_size + got);
-    if (got < piece) break;
-  }
+  ReadStreamContent(*stream, text);
   const bool failed = stream->Failed();
   stream->Close();
   if (failed) return std::string();

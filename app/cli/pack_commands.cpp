@@ -70,15 +70,7 @@ bool ReadContent(Env& env, const std::string& path, std::string& content) {
     return false;
   }
   const uint32_t stated = stream->UncompressedLength();
-  content.clear();
-  while (content.size() < stated) {
-    const uint32_t piece = std::min<uint32_t>(kPiece, stated - static_cast<uint32_t>(content.size()));
-    const std::size_t old_size = content.size();
-    content.resize(old_size + piece);
-    const uint32_t got = stream->Read(content.data() + old_size, piece);
-    content.resize(old_size + got);
-    if (got < piece) break;
-  }
+  ReadStreamContent(*stream, content);
   char extra;
   const bool more = stream->Read(&extra, 1) > 0;
   const bool failed = stream->Failed();
