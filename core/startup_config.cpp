@@ -39,10 +39,12 @@ std::string CZT_Functions::ReadRegistryString(const std::string& key_path, const
   return value.size() < 260 ? value : std::string();
 }
 
-void InitProgramFolders(RosterStore& store, Env& env) {
+void InitProgramFolders(RosterStore& store, Env& env, const std::string& program_dir, const std::string& accounts) {
   store.ProgramFolder = env.CurrentFolder() + kPathSeparator;
   CZT_Functions functions(env);
   store.AccountsRoot = AccountsFolderBelow(functions.ReadRegistryString(kShellFoldersKey, "Personal"));
+  if (!program_dir.empty()) store.ProgramFolder = FolderWithSeparator(program_dir);
+  if (!accounts.empty()) store.AccountsRoot = FolderWithSeparator(accounts);
 }
 
 void LoadFactions(RosterStore& store, ZTFileIO& io, const std::string& path) {

@@ -38,7 +38,10 @@ std::string FolderWithSeparator(std::string folder);
 // ProgramFolder := the current folder and a separator; AccountsRoot := the
 // documents folder from the registry value "Personal" followed by the accounts
 // path ("\My Games\Freelancer\Accts\MultiPlayer\" on Windows).
-void InitProgramFolders(RosterStore& store, Env& env);
+// program_dir and accounts, when not empty, replace the two folders (each then
+// ends with exactly one separator).
+void InitProgramFolders(RosterStore& store, Env& env, const std::string& program_dir = "",
+                        const std::string& accounts = "");
 
 // Fills the faction table from the factions file at path (pairs of nickname and
 // display name; an empty nickname field is skipped). A missing file leaves the

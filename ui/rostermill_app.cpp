@@ -17,9 +17,7 @@ bool CRostermillApp::InitInstance() {
   ZTFileIO io(env_);
   QUIL_HelperFuncs helpers(*store, io);
 
-  InitProgramFolders(*store, env_);
-  if (!options_.program_dir.empty()) store->ProgramFolder = FolderWithSeparator(options_.program_dir);
-  if (!options_.accounts.empty()) store->AccountsRoot = FolderWithSeparator(options_.accounts);
+  InitProgramFolders(*store, env_, options_.program_dir, options_.accounts);
 
   {
     DLG_Splash_Scrn splash(backend_);

@@ -120,9 +120,7 @@ int ConfigCommand(Env& env, const CommonOptions& options) {
   std::unique_ptr<RosterStore> store = MakeRosterStore();
   ZTFileIO io(env);
   QUIL_HelperFuncs helpers(*store, io);
-  InitProgramFolders(*store, env);
-  if (!options.program_dir.empty()) store->ProgramFolder = FolderWithSeparator(options.program_dir);
-  if (!options.accounts.empty()) store->AccountsRoot = FolderWithSeparator(options.accounts);
+  InitProgramFolders(*store, env, options.program_dir, options.accounts);
   LoadStartupTables(*store, io, helpers);
   std::printf("Program folder: %s\nAccounts folder: %s\n", store->ProgramFolder.c_str(), store->AccountsRoot.c_str());
   PrintFactions(*store);

@@ -23,9 +23,7 @@ CliSession::CliSession(Env& env, const CommonOptions& options)
       context_{*store_, io_, helpers_, env, window_} {}
 
 ScanResult CliSession::Start() {
-  InitProgramFolders(*store_, env_);
-  if (!options_.program_dir.empty()) store_->ProgramFolder = FolderWithSeparator(options_.program_dir);
-  if (!options_.accounts.empty()) store_->AccountsRoot = FolderWithSeparator(options_.accounts);
+  InitProgramFolders(*store_, env_, options_.program_dir, options_.accounts);
   LoadRosterAtStartup(context_);
   // The command line has no first paint to wait for: its status line is shown
   // from the start.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/fault_injecting_env.h"
 #include "tests/support/temp_dir.h"
@@ -138,6 +139,16 @@ TEST_F(StartupConfigTest, FoldersComeFromTheCurrentFolderAndTheRegistry) {
   env_.registry_fails = true;
   InitProgramFolders(*store_, env_);
   EXPECT_EQ(store_->AccountsRoot, sep + "My Games" + sep + "Freelancer" + sep + "Accts" + sep + "MultiPlayer" + sep);
+}
+
+TEST_F(StartupConfigTest, FolderOptionsEndWithExactlyOneSeparator) {
+  std::string sep(1, kPathSeparator);
+  for (const std::string& given : std::vector<std::string>{"/srv/accts", "/srv/accts/", "/srv/accts//", "/srv/accts" + sep}) {
+    InitProgramFolders(*store_, env_, "/srv/program/", given);
+    EXPECT_EQ(store_->AccountsRoot, "/srv/accts" + sep) << given;
+    EXPECT_EQ(store_->ProgramFolder, "/srv/program" + sep);
+  }
+  EXPECT_EQ(FolderWithSeparator("/"), sep);
 }
 
 TEST_F(StartupConfigTest, RegistryValuesThatDoNotFitAreEmpty) {
