@@ -217,43 +217,42 @@ int CLzssFile::AddString(int position) {
   return static_cast<int>(best);
 }
 
+// Which link of a node is rewritten is decided by stored node numbers that
+// follow no pattern, so the relinking below picks it by index rather than by a
+// jump that would often be mispredicted. The order of the tests is what decides
+// the bits (it matters when a parent's two links are equal, as node 0's can be).
 void CLzssFile::DeleteString(int position) {
-  if (tree_[position].parent == kNoNode) return;
-  if (tree_[position].child[kLarger] == kNoNode) {
-    ContractNode(position, tree_[position].child[kSmaller]);
-  } else if (tree_[position].child[kSmaller] == kNoNode) {
-    ContractNode(position, tree_[position].child[kLarger]);
-  } else {
-    // The largest node below the smaller child takes the place.
-    int replacement = tree_[position].child[kSmaller];
-    for (int steps = 0; tree_[replacement].child[kLarger] != kNoNode && steps <= kWindowSize; ++steps) {
-      replacement = tree_[replacement].child[kLarger];
-    }
-    DeleteString(replacement);
-    ReplaceNode(position, replacement);
+  const TreeNode& node = tree_[position];
+  if (node.parent == kNoNode) return;
+  const int smaller = node.child[kSmaller];
+  const int larger = node.child[kLarger];
+  if (smaller == kNoNode || larger == kNoNode) {
+    ContractNode(position, larger == kNoNode ? smaller : larger);
+    return;
   }
+  // The largest node below the smaller child takes the place.
+  int replacement = smaller;
+  for (int steps = 0; tree_[replacement].child[kLarger] != kNoNode && steps <= kWindowSize; ++steps) {
+    replacement = tree_[replacement].child[kLarger];
+  }
+  DeleteString(replacement);
+  ReplaceNode(position, replacement);
 }
 
 void CLzssFile::ContractNode(int old_node, int child) {
-  tree_[child].parent = tree_[old_node].parent;
-  TreeNode& parent = tree_[tree_[old_node].parent];
-  const uint16_t link = static_cast<uint16_t>(child);
-  if (parent.child[kLarger] == old_node) {
-    parent.child[kLarger] = link;
-  } else {
-    parent.child[kSmaller] = link;
-  }
+  const int parent_node = tree_[old_node].parent;
+  tree_[child].parent = static_cast<uint16_t>(parent_node);
+  TreeNode& parent = tree_[parent_node];
+  const Side side = parent.child[kLarger] == old_node ? kLarger : kSmaller;
+  parent.child[side] = static_cast<uint16_t>(child);
   tree_[old_node].parent = kNoNode;
 }
 
 void CLzssFile::ReplaceNode(int old_node, int new_node) {
   TreeNode& parent = tree_[tree_[old_node].parent];
   const uint16_t link = static_cast<uint16_t>(new_node);
-  if (parent.child[kSmaller] == old_node) {
-    parent.child[kSmaller] = link;
-  } else {
-    parent.child[kLarger] = link;
-  }
+  const Side side = parent.child[kSmaller] == old_node ? kSmaller : kLarger;
+  parent.child[side] = link;
   tree_[new_node] = tree_[old_node];
   tree_[tree_[new_node].child[kSmaller]].parent = link;
   tree_[tree_[new_node].child[kLarger]].parent = link;
