@@ -13,15 +13,7 @@ constexpr int kLiteralBits = 9;   // flag and byte
 constexpr int kReferenceBits = 17;  // flag, 12-bit position, 4-bit length
 constexpr int kEndBits = 13;      // flag and 12-bit position 0
 
-// The 17 bytes of a match string at a window position, as numbers that compare
-// like the bytes: the first eight and the next eight read big-endian, then the
-// last byte.
-struct MatchKey {
-  uint64_t head;
-  uint64_t middle;
-  uint32_t last;
-};
-
+// Eight bytes of the window as a number that compares like the bytes.
 inline uint64_t LoadBigEndian64(const uint8_t* bytes) {
   uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
@@ -29,23 +21,12 @@ inline uint64_t LoadBigEndian64(const uint8_t* bytes) {
   return word;
 }
 
-inline MatchKey LoadKey(const uint8_t* bytes) {
-  return MatchKey{LoadBigEndian64(bytes), LoadBigEndian64(bytes + 8), bytes[16]};
-}
-
-// The number of equal leading bytes (0 to 17) of two keys, without branches.
-inline int CommonPrefix(const MatchKey& a, const MatchKey& b) {
-  const int head = std::countl_zero(a.head ^ b.head) >> 3;  // 8 when equal
-  const int middle = std::countl_zero(a.middle ^ b.middle) >> 3;
-  const int tail = middle + (middle == 8 && a.last == b.last ? 1 : 0);
-  return head + (head == 8 ? tail : 0);
-}
-
-// True when a's bytes are at least b's, compared from the first byte on.
-inline bool NotSmaller(const MatchKey& a, const MatchKey& b) {
-  const bool middle_decides = a.middle != b.middle;
-  const bool tail = middle_decides ? a.middle > b.middle : a.last >= b.last;
-  return a.head != b.head ? a.head > b.head : tail;
+// The number of equal leading bytes (8 to 17) of two match strings whose first
+// eight bytes are equal.
+inline uint32_t SameAfterHead(const uint8_t* a, const uint8_t* b) {
+  const uint64_t middle = LoadBigEndian64(a + 8) ^ LoadBigEndian64(b + 8);
+  if (middle != 0) return 8 + (static_cast<uint32_t>(std::countl_zero(middle)) >> 3);
+  return a[16] == b[16] ? 17 : 16;
 }
 
 }  // namespace
@@ -182,82 +163,96 @@ void CLzssFile::Encode(const uint8_t* next, const uint8_t* end, bool final) {
 // slot: links that lead nowhere hold 0, so the relinking steps below also write
 // node 0's fields, and deleting position 0 then acts on whatever those fields
 // hold. The coded bits depend on this, so it is kept as it is.
+//
+// The way down is a chain of dependent loads whose side is as good as random.
+// Most nodes differ from the new string within its first eight bytes, so a step
+// compares those as one big-endian number and picks the next node with a
+// conditional move; only nodes that share the first eight bytes go the long way.
 int CLzssFile::AddString(int position) {
   if (position == kEndOfStream) return 0;
-  const MatchKey key = LoadKey(window_ + position);
-  int test = tree_[kTreeRoot].child[kLarger];
-  int best = 0;
-  int best_position = match_position_;
+  const uint8_t* const window = window_;
+  const uint64_t head = LoadBigEndian64(window + position);
+  uint32_t test = tree_[kTreeRoot].child[kLarger];
+  uint32_t best = 0;
+  uint32_t best_position = static_cast<uint32_t>(match_position_);
   // A walk never visits more nodes than the tree has; the bound only guards
   // against links that lead in a circle.
   for (int steps = 0; steps <= kWindowSize; ++steps) {
-    // Both children are fetched while the strings are compared, which keeps the
-    // way down short; the walk is bound by these loads.
     const TreeNode& node = tree_[test];
-    const int smaller = node.child[kSmaller];
-    const int larger = node.child[kLarger];
-    const MatchKey other = LoadKey(window_ + test);
-    const int same = CommonPrefix(key, other);
-    // A later node with an equal length wins.
-    const bool longer = same >= best;
-    best = longer ? same : best;
-    best_position = longer ? test : best_position;
-    if (same >= kLookAhead) {
-      match_position_ = best_position;
-      ReplaceNode(test, position);
-      return best;
+    const uint32_t smaller = node.child[kSmaller];
+    const uint32_t larger = node.child[kLarger];
+    const uint64_t other = LoadBigEndian64(window + test);
+    uint32_t same;
+    uint32_t next;
+    if (__builtin_expect(head != other, 1)) {
+      same = static_cast<uint32_t>(std::countl_zero(head ^ other)) >> 3;
+      next = head > other ? larger : smaller;
+    } else {
+      same = SameAfterHead(window + position, window + test);
+      if (same >= static_cast<uint32_t>(kLookAhead)) {
+        // The whole string matches: the new position takes the old one's place,
+        // and as a later node of equal length it is the match.
+        match_position_ = static_cast<int>(test);
+        ReplaceNode(static_cast<int>(test), position);
+        return kLookAhead;
+      }
+      next = window[position + same] > window[test + same] ? larger : smaller;
     }
-    const bool go_larger = NotSmaller(key, other);
-    const int next = go_larger ? larger : smaller;
+    // A later node with an equal length wins. Masks rather than a jump: whether
+    // a node is longer is as hard to predict as the side.
+    const uint32_t longer = 0u - static_cast<uint32_t>(same >= best);
+    best ^= (best ^ same) & longer;
+    best_position ^= (best_position ^ test) & longer;
     if (next == kNoNode) {
-      match_position_ = best_position;
+      match_position_ = static_cast<int>(best_position);
+      // Fewer than 17 bytes are equal: the strings differ at byte same.
+      const bool go_larger = window[position + same] > window[test + same];
       tree_[test].child[go_larger ? kLarger : kSmaller] = static_cast<uint16_t>(position);
       tree_[position] = TreeNode{static_cast<uint16_t>(test), {kNoNode, kNoNode}};
-      return best;
+      return static_cast<int>(best);
     }
     test = next;
   }
-  match_position_ = best_position;
-  return best;
+  match_position_ = static_cast<int>(best_position);
+  return static_cast<int>(best);
 }
 
+// Which link of a node is rewritten is decided by stored node numbers that
+// follow no pattern, so the relinking below picks it by index rather than by a
+// jump that would often be mispredicted. The order of the tests is what decides
+// the bits (it matters when a parent's two links are equal, as node 0's can be).
 void CLzssFile::DeleteString(int position) {
-  if (tree_[position].parent == kNoNode) return;
-  if (tree_[position].child[kLarger] == kNoNode) {
-    ContractNode(position, tree_[position].child[kSmaller]);
-  } else if (tree_[position].child[kSmaller] == kNoNode) {
-    ContractNode(position, tree_[position].child[kLarger]);
-  } else {
-    // The largest node below the smaller child takes the place.
-    int replacement = tree_[position].child[kSmaller];
-    for (int steps = 0; tree_[replacement].child[kLarger] != kNoNode && steps <= kWindowSize; ++steps) {
-      replacement = tree_[replacement].child[kLarger];
-    }
-    DeleteString(replacement);
-    ReplaceNode(position, replacement);
+  const TreeNode& node = tree_[position];
+  if (node.parent == kNoNode) return;
+  const int smaller = node.child[kSmaller];
+  const int larger = node.child[kLarger];
+  if (smaller == kNoNode || larger == kNoNode) {
+    ContractNode(position, larger == kNoNode ? smaller : larger);
+    return;
   }
+  // The largest node below the smaller child takes the place.
+  int replacement = smaller;
+  for (int steps = 0; tree_[replacement].child[kLarger] != kNoNode && steps <= kWindowSize; ++steps) {
+    replacement = tree_[replacement].child[kLarger];
+  }
+  DeleteString(replacement);
+  ReplaceNode(position, replacement);
 }
 
 void CLzssFile::ContractNode(int old_node, int child) {
-  tree_[child].parent = tree_[old_node].parent;
-  TreeNode& parent = tree_[tree_[old_node].parent];
-  const uint16_t link = static_cast<uint16_t>(child);
-  if (parent.child[kLarger] == old_node) {
-    parent.child[kLarger] = link;
-  } else {
-    parent.child[kSmaller] = link;
-  }
+  const int parent_node = tree_[old_node].parent;
+  tree_[child].parent = static_cast<uint16_t>(parent_node);
+  TreeNode& parent = tree_[parent_node];
+  const Side side = parent.child[kLarger] == old_node ? kLarger : kSmaller;
+  parent.child[side] = static_cast<uint16_t>(child);
   tree_[old_node].parent = kNoNode;
 }
 
 void CLzssFile::ReplaceNode(int old_node, int new_node) {
   TreeNode& parent = tree_[tree_[old_node].parent];
   const uint16_t link = static_cast<uint16_t>(new_node);
-  if (parent.child[kSmaller] == old_node) {
-    parent.child[kSmaller] = link;
-  } else {
-    parent.child[kLarger] = link;
-  }
+  const Side side = parent.child[kSmaller] == old_node ? kSmaller : kLarger;
+  parent.child[side] = link;
   tree_[new_node] = tree_[old_node];
   tree_[tree_[new_node].child[kSmaller]].parent = link;
   tree_[tree_[new_node].child[kLarger]].parent = link;

@@ -23,6 +23,21 @@ TEST_F(LzssFileTest, CodesKnownContentsBitForBit) {
   });
 }
 
+// Strings that agree in their first 8 to 16 bytes and differ in the next, then
+// a stretch with a period of 17 bytes, whose matches have exactly the longest
+// length. The match search compares eight bytes at a time; these reach each of
+// its comparisons past the first eight bytes.
+std::string NearRepeats() {
+  std::string content;
+  for (int i = 0; content.size() < 12000; ++i) {
+    content += "0123456789abcdef";
+    content.resize(content.size() - static_cast<std::size_t>(i % 9));
+    content.push_back(static_cast<char>(0x80 + i * 37 % 97));
+  }
+  for (int i = 0; i < 300; ++i) content += "ABCDEFGHIJKLMNOPQ";
+  return content;
+}
+
 // Content of a few kilobytes wraps the window; deleting position 0 then meets
 // node 0 with links that earlier relinking wrote into it, and acts on them. The
 // coded bits must be those of the plain algorithm, node 0 included.
@@ -31,7 +46,7 @@ TEST_F(LzssFileTest, CodedBitsMatchThePlainAlgorithm) {
   int contents_where_node0_matters = 0;
   const std::string contents[] = {
       TwoValueBytes(9000, 3), SampleText(100000, 2), BinaryRecords(6000, 1), BinaryRecords(60000, 3),
-      RandomBytes(9000, 5),   std::string(10000, '\0') + SampleText(5000, 6),
+      RandomBytes(9000, 5),   std::string(10000, '\0') + SampleText(5000, 6), NearRepeats(),
   };
   for (const std::string& content : contents) {
     SCOPED_TRACE(content.size());
