@@ -13,6 +13,7 @@
 #include "platform/fault_injecting_env.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/example_server.h"
 #include "ui/dialog_templates.h"
 #include "ui/rostermill_app.h"
 
@@ -26,19 +27,7 @@ using Strings = std::vector<std::string>;
 // characters, and the main window on the headless backend.
 class MainWindowTest : public ::testing::Test {
  protected:
-  MainWindowTest() {
-    std::filesystem::create_directory(program_);
-    std::filesystem::create_directory(accounts_);
-    WriteBytes(program_ + "QUIL_Factions.txt", "li_n_grp,Liberty Navy\nss_adm_grp,Admins\nss_neu_grp,Neutral\n");
-    WriteBytes(program_ + "QUIL_BaseClans.txt",
-               "Admin,ss_adm_grp,[SE]\nFreelancer,ss_neu_grp,[DefaultClan]\nNight Hawks,li_n_grp,[NH]\n");
-    bob_ = server_.AddCharacter("acct1", "bob.fl", "[nh]Bob", {"house = 0.1, li_n_grp", "rep_group = fc_x_grp"});
-    server_.AddCharacter("acct1", "amy.fl", "Amy", {"house = 0.1, li_n_grp", "money = 250"});
-    server_.AddCharacter("acct2", "zed.fl", "[SE]Zed", {"house = 0.1, li_n_grp"});
-    server_.AddCharacter("acct2", "kim.fl", "[NH]Kim", {"house = 0.1, li_n_grp"});
-    store_->ProgramFolder = program_;
-    store_->AccountsRoot = accounts_;
-  }
+  MainWindowTest() { server_.UseIn(*store_); }
 
   // Loads the roster and opens the main window: its initialisation (the scan)
   // and first paint have run.
@@ -53,11 +42,10 @@ class MainWindowTest : public ::testing::Test {
     handle_.reset();
   }
 
-  TempDir dir_;
-  std::string program_ = dir_.File("program") + kPathSeparator;
-  std::string accounts_ = dir_.File("accounts") + kPathSeparator;
-  ServerBuilder server_{accounts_};
-  std::string bob_;
+  ExampleServer server_;
+  std::string& program_ = server_.program;
+  std::string& accounts_ = server_.accounts;
+  std::string& bob_ = server_.bob;
   std::unique_ptr<Env> base_ = CreatePlatformEnv();
   FaultInjectingEnv env_{*base_};
   HeadlessBackend backend_{env_};
@@ -114,7 +102,7 @@ TEST_F(MainWindowTest, ArrowButtonsMoveAndValidatePlayers) {
 
 TEST_F(MainWindowTest, ButtonsRunTheOperations) {
   HeadlessDialog& w = Open();
-  server_.AddCharacter("acct2", "new.fl", "Newcomer", {"house = 0.1, li_n_grp"});
+  server_.builder.AddCharacter("acct2", "new.fl", "Newcomer", {"house = 0.1, li_n_grp"});
   ASSERT_TRUE(w.Click(ids::kScanServer));
   EXPECT_EQ(w.Text(ids::kStatusLine), "Scan Complete. 5 players found.");
   EXPECT_GT(w.Redraws(ids::kStatusLine), 0);
@@ -230,7 +218,7 @@ TEST_F(MainWindowTest, InitInstanceRunsTheProgram) {
     w.Click(ids::kUpdatePlayers);
     w.Click(kIdOk);
   });
-  env_.current_folder = dir_.File("program");
+  env_.current_folder = server_.dir.File("program");
   CRostermillApp app(env_, backend_, AppOptions{"", accounts_});
   EXPECT_FALSE(app.InitInstance());
   EXPECT_EQ(order, (std::vector<int>{kSplashTemplate, kMainWindowTemplate}));

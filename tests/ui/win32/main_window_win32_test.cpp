@@ -13,6 +13,7 @@
 #include "platform/fault_injecting_env.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/example_server.h"
 #include "tests/ui/win32/window_driver.h"
 #include "ui/arrow_bitmaps.h"
 #include "ui/dialog_templates.h"
@@ -28,19 +29,7 @@ using Strings = std::vector<std::string>;
 
 class MainWindowWin32Test : public ::testing::Test {
  protected:
-  MainWindowWin32Test() {
-    std::filesystem::create_directory(program_);
-    std::filesystem::create_directory(accounts_);
-    WriteBytes(program_ + "QUIL_Factions.txt", "li_n_grp,Liberty Navy\nss_adm_grp,Admins\nss_neu_grp,Neutral\n");
-    WriteBytes(program_ + "QUIL_BaseClans.txt",
-               "Admin,ss_adm_grp,[SE]\nFreelancer,ss_neu_grp,[DefaultClan]\nNight Hawks,li_n_grp,[NH]\n");
-    bob_ = server_.AddCharacter("acct1", "bob.fl", "[nh]Bob", {"house = 0.1, li_n_grp", "rep_group = fc_x_grp"});
-    server_.AddCharacter("acct1", "amy.fl", "Amy", {"house = 0.1, li_n_grp", "money = 250"});
-    server_.AddCharacter("acct2", "zed.fl", "[SE]Zed", {"house = 0.1, li_n_grp"});
-    server_.AddCharacter("acct2", "kim.fl", "[NH]Kim", {"house = 0.1, li_n_grp"});
-    store_->ProgramFolder = program_;
-    store_->AccountsRoot = accounts_;
-  }
+  MainWindowWin32Test() { server_.UseIn(*store_); }
 
   // A first step: waits until the main window shows its filled lists.
   WindowDriver::Step MainWindowShown() {
@@ -61,11 +50,10 @@ class MainWindowWin32Test : public ::testing::Test {
     return result;
   }
 
-  TempDir dir_;
-  std::string program_ = dir_.File("program") + kPathSeparator;
-  std::string accounts_ = dir_.File("accounts") + kPathSeparator;
-  ServerBuilder server_{accounts_};
-  std::string bob_;
+  ExampleServer server_;
+  std::string& program_ = server_.program;
+  std::string& accounts_ = server_.accounts;
+  std::string& bob_ = server_.bob;
   std::unique_ptr<Env> base_ = CreatePlatformEnv();
   FaultInjectingEnv env_{*base_};
   Win32DialogBackend backend_{DrawArrowBitmap};
@@ -219,7 +207,7 @@ TEST_F(MainWindowWin32Test, InitInstanceShowsTheSplashThenTheMainWindow) {
         Click(main_, kIdOk);
         return true;
       });
-  env_.current_folder = dir_.File("program");
+  env_.current_folder = server_.dir.File("program");
   CRostermillApp app(env_, backend_, AppOptions{"", accounts_});
   driver_.Start();
   EXPECT_FALSE(app.InitInstance());
