@@ -6,55 +6,12 @@
 # status. Everything it starts is stopped and the scratch folder removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 scripts/install-deps.sh cmake g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth
-
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/rostermill-wine.XXXXXX")
-xvfb_pid=
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# The prefix's "Personal" folder is a link to $HOME/Documents: keep it in scratch.
-export HOME="$scratch/home"
-export WINEPREFIX="$scratch/prefix"
-export WINEDEBUG=-all
-export WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer in a new prefix
-mkdir -p "$HOME/Documents"
 
 step() { printf '== %s (%ds)\n' "$1" "$SECONDS"; }
 
-step "virtual display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start:"; cat "$scratch/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
-
-step "wine prefix"
-# A wineserver that stays up between the test processes (a new one per process
-# costs seconds each).
-mkdir -p "$WINEPREFIX"
-wineserver -p
-wineboot -i >/dev/null 2>&1
-# Debian's wine does not find its own fonts in a new prefix.
-ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-# A virtual desktop gives windows title bars without a window manager.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-# Restart the prefix's processes so that the desktop starts afresh with these
-# settings; the explorer that wineboot left would keep the first window waiting.
-wineserver -k
-wineserver -w
-wineserver -p
-wine cmd /c exit 0 </dev/null >/dev/null 2>&1  # warms the server before test discovery
+step "virtual display and wine prefix"
+source scripts/wine-session.sh wine
 
 step "build"
 cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
