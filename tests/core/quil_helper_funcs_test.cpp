@@ -8,6 +8,7 @@
 #include "platform/fault_injecting_env.h"
 #include "streams/flag_bits.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 
 namespace rm {
 namespace {
@@ -34,8 +35,7 @@ class QuilHelperFuncsTest : public ::testing::Test {
     return names;
   }
 
-  std::unique_ptr<Env> real_ = CreatePlatformEnv();
-  FaultInjectingEnv env_{*real_};
+  test::TestEnv env_;
   ZTFileIO io_{env_};
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();
   QUIL_HelperFuncs helpers_{*store_, io_};

@@ -10,6 +10,7 @@
 #include "playerfiles/character_lines.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 
 namespace rm {
 namespace {
@@ -58,9 +59,7 @@ class RosterFilesTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::unique_ptr<Env> base_owner_ = CreatePlatformEnv();
-  Env& base_ = *base_owner_;
-  FaultInjectingEnv env_{base_};
+  test::TestEnv env_;
   ZTFileIO io_{env_};
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();
   QUIL_HelperFuncs helpers_{*store_, io_};

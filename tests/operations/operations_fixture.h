@@ -18,6 +18,7 @@
 #include "streams/zt_file_io.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 
 namespace rm::test {
 
@@ -75,8 +76,7 @@ class OperationsTest : public ::testing::Test {
   uint32_t Find(const std::string& name) const { return helpers_.FindPlayer(name); }
 
   TempDir dir_;
-  std::unique_ptr<Env> real_ = CreatePlatformEnv();
-  FaultInjectingEnv env_{*real_};
+  TestEnv env_;
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();
   ZTFileIO io_{env_};
   QUIL_HelperFuncs helpers_{*store_, io_};

@@ -11,6 +11,7 @@
 #include "platform/fault_injecting_env.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 
 namespace rm {
 namespace {
@@ -42,8 +43,7 @@ TEST(SplitPathTest, FolderNameAndExtension) {
 
 class AccountFoldersTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Env> base_ = CreatePlatformEnv();
-  FaultInjectingEnv env_{*base_};
+  test::TestEnv env_;
   ZTFileIO io_{env_};
   test::TempDir dir_;
 };
@@ -92,7 +92,7 @@ class ManyEntriesEnv : public FaultInjectingEnv {
 
 TEST_F(AccountFoldersTest, ListingKeeps15000EntriesAndDropsTheRest) {
   for (uint32_t count : {kMaxFolderEntries, kMaxFolderEntries + 1}) {
-    ManyEntriesEnv env(*base_, count);
+    ManyEntriesEnv env(env_.platform(), count);
     ZTFileIO io(env);
     ListFolder(io, "root/");
     ASSERT_EQ(io.FolderEntries().size(), kMaxFolderEntries);

@@ -11,6 +11,7 @@
 #include "playerfiles/save_file_io.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 
 namespace rm {
 namespace {
@@ -92,8 +93,7 @@ class CharacterLinesTest : public ::testing::Test {
     return lines;
   }
 
-  std::unique_ptr<Env> base_ = CreatePlatformEnv();
-  FaultInjectingEnv env_{*base_};
+  test::TestEnv env_;
   ZTFileIO io_{env_};
   test::TempDir dir_;
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();

@@ -12,6 +12,7 @@
 #include "playerfiles/save_file_io.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 
 namespace rm {
 namespace {
@@ -78,8 +79,7 @@ class PlayerFileUpdateTest : public ::testing::Test {
     return all;
   }
 
-  std::unique_ptr<Env> base_ = CreatePlatformEnv();
-  FaultInjectingEnv env_{*base_};
+  test::TestEnv env_;
   ZTFileIO io_{env_};
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();
   QUIL_HelperFuncs helpers_{*store_, io_};

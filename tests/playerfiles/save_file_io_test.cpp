@@ -11,6 +11,7 @@
 #include "platform/fault_injecting_env.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 
 namespace rm {
 namespace {
@@ -28,8 +29,7 @@ class SaveFileIoTest : public ::testing::Test {
     return lines;
   }
 
-  std::unique_ptr<Env> base_ = CreatePlatformEnv();
-  FaultInjectingEnv env_{*base_};
+  test::TestEnv env_;
   ZTFileIO io_{env_};
   test::TempDir dir_;
 };
@@ -221,8 +221,7 @@ TEST_F(SaveFileIoTest, AFailedSaveLeavesTheOldFileWhole) {
       {"rename fails", [](FaultInjectingEnv& env) { env.fail_replace = true; }},
   };
   for (const Fault& fault : faults) {
-    std::unique_ptr<Env> base = CreatePlatformEnv();
-    FaultInjectingEnv env(*base);
+    test::TestEnv env;
     ZTFileIO io(env);
     const std::string path = dir_.File("save.fl");
     const std::string old = test::WriteCharacterFile(path, "Old", {"money = 1"});

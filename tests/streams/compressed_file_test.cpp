@@ -9,14 +9,14 @@
 #include "platform/fault_injecting_env.h"
 #include "streams/uncompressed_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 
 namespace rm {
 namespace {
 
 class CompressedFileTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Env> real_ = CreatePlatformEnv();
-  FaultInjectingEnv env_{*real_};
+  test::TestEnv env_;
   test::TempDir dir_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/fault_injecting_env.h"
 #include "streams/flag_bits.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 
 namespace rm {
 namespace {
@@ -22,8 +23,7 @@ class ZTFileIOTest : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<Env> real_ = CreatePlatformEnv();
-  FaultInjectingEnv env_{*real_};
+  test::TestEnv env_;
   ZTFileIO io_{env_};
   test::TempDir dir_;
 };
@@ -119,7 +119,7 @@ TEST_F(ZTFileIOTest, FailedSavesLeaveTheTargetAsItWas) {
       {"rename fails", [](FaultInjectingEnv& e) { e.fail_replace = true; }},
   };
   for (const Fault& fault : faults) {
-    FaultInjectingEnv env(*real_);
+    FaultInjectingEnv env(env_.platform());
     fault.apply(env);
     ZTFileIO io(env);
     std::string path = dir_.File("roster.bin");

@@ -14,6 +14,7 @@
 #include "core/roster_store.h"
 #include "platform/dialog/headless/headless_backend.h"
 #include "platform/fault_injecting_env.h"
+#include "tests/support/test_env.h"
 #include "platform/env.h"
 #include "streams/zt_file_io.h"
 #include "ui/clan_edits.h"
@@ -74,9 +75,7 @@ class EditClansTest : public ::testing::Test {
 
   const DLG_Edit_Clans::State& state() const { return dialog_->state(); }
 
-  std::unique_ptr<Env> posix_owner_ = CreatePlatformEnv();
-  Env& posix_ = *posix_owner_;
-  FaultInjectingEnv env_{posix_};
+  TestEnv env_;
   HeadlessBackend backend_{env_};
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();
   RosterStore& s = *store_;

@@ -13,6 +13,7 @@
 #include "platform/fault_injecting_env.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 #include "tests/ui/example_server.h"
 #include "ui/dialog_templates.h"
 #include "ui/rostermill_app.h"
@@ -46,8 +47,7 @@ class MainWindowTest : public ::testing::Test {
   std::string& program_ = server_.program;
   std::string& accounts_ = server_.accounts;
   std::string& bob_ = server_.bob;
-  std::unique_ptr<Env> base_ = CreatePlatformEnv();
-  FaultInjectingEnv env_{*base_};
+  TestEnv env_;
   HeadlessBackend backend_{env_};
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();
   ZTFileIO io_{env_};

@@ -7,6 +7,7 @@
 
 #include "platform/dialog/headless/headless_backend.h"
 #include "platform/fault_injecting_env.h"
+#include "tests/support/test_env.h"
 #include "platform/env.h"
 #include "ui/dialog_templates.h"
 
@@ -15,9 +16,7 @@ namespace {
 
 class SmallDialogsTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Env> posix_owner_ = CreatePlatformEnv();
-  Env& posix_ = *posix_owner_;
-  FaultInjectingEnv env_{posix_};
+  test::TestEnv env_;
   HeadlessBackend backend_{env_};
 };
 

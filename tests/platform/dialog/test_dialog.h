@@ -14,6 +14,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/headless/headless_backend.h"
 #include "platform/fault_injecting_env.h"
+#include "tests/support/test_env.h"
 #include "platform/env.h"
 
 namespace rm::test {
@@ -142,9 +143,7 @@ class TestDialog : public Dialog {
 
 class DialogLayerTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Env> posix_owner_ = CreatePlatformEnv();
-  Env& posix_ = *posix_owner_;
-  FaultInjectingEnv env_{posix_};
+  TestEnv env_;
   HeadlessBackend backend_{env_};
   TestDialog dialog_{backend_};
 };

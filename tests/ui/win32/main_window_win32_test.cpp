@@ -13,6 +13,7 @@
 #include "platform/fault_injecting_env.h"
 #include "tests/support/server_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_env.h"
 #include "tests/ui/example_server.h"
 #include "tests/ui/win32/window_driver.h"
 #include "ui/arrow_bitmaps.h"
@@ -54,8 +55,7 @@ class MainWindowWin32Test : public ::testing::Test {
   std::string& program_ = server_.program;
   std::string& accounts_ = server_.accounts;
   std::string& bob_ = server_.bob;
-  std::unique_ptr<Env> base_ = CreatePlatformEnv();
-  FaultInjectingEnv env_{*base_};
+  TestEnv env_;
   Win32DialogBackend backend_{DrawArrowBitmap};
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();
   ZTFileIO io_{env_};
