@@ -55,6 +55,7 @@ void QUIL_HelperFuncs::RemovePlayerAt(uint32_t p) {
     s.PlayerIncomplete[k] = s.PlayerIncomplete[k + 1];
     s.PlayerFileLength[k] = s.PlayerFileLength[k + 1];
     s.PlayerFileHash[k] = s.PlayerFileHash[k + 1];
+    s.PlayerFileIdentity[k] = s.PlayerFileIdentity[k + 1];
     s.PlayerPathMismatch[k] = s.PlayerPathMismatch[k + 1];
     s.Lines[k].Swap(s.Lines[k + 1]);
   }

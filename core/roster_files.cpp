@@ -71,6 +71,7 @@ void QUIL_HelperFuncs::LoadPlayerList() {
     store_.PlayerIncomplete[p] = false;
     store_.PlayerFileLength[p] = 0;
     store_.PlayerFileHash[p] = 0;
+    store_.PlayerFileIdentity[p] = FileIdentity();
     store_.PlayerPathMismatch[p] = false;
     store_.Lines[p].Clear();
   }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/zt_tree.h"
+#include "platform/env.h"
 #include "streams/line_table.h"
 
 namespace rm {
@@ -78,12 +79,17 @@ struct RosterStore {
   // so that an update can tell whether the file changed on disk since.
   std::array<uint32_t, kMaxPlayers> PlayerFileLength{};
   std::array<uint64_t, kMaxPlayers> PlayerFileHash{};
+  // Which file on disk that was (unknown when the file could not be read).
+  std::array<FileIdentity, kMaxPlayers> PlayerFileIdentity{};
   // Set by the scan when it met a known character in another file than its
   // recorded PlayerFile: the line table then belongs to another file, and the
   // update leaves the player out until a scan meets it in its own file again.
   std::array<bool, kMaxPlayers> PlayerPathMismatch{};
 
   // --- paths, settings and run state ---
+  // Set when the last scan ran to its end. An update run writes only the files
+  // that such a scan met, each in its own player's slot.
+  bool ScanCompleted = false;
   std::string ProgramFolder;
   std::string AccountsRoot;
   std::string ListVersion;

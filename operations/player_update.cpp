@@ -3,7 +3,9 @@
 #include "operations/clan_membership.h"
 #include "operations/player_logging.h"
 #include "operations/server_scan.h"
+#include "playerfiles/account_folders.h"
 #include "playerfiles/player_file_update.h"
+#include "streams/flag_bits.h"
 
 namespace rm {
 namespace {
@@ -12,6 +14,14 @@ constexpr uint32_t kAutomaticDelayMs = 150;
 constexpr uint32_t kNoticeWaits = 4;
 constexpr uint32_t kPauseSteps = 20;
 constexpr uint32_t kWaitMs = 50;
+
+// Whether player i's save file may be written: the last scan met the character
+// in its recorded file, and that file lies below the accounts folder. A path
+// read from PlyrList.bin alone is never written to.
+bool MayWriteSaveFile(const RosterStore& store, uint32_t i) {
+  return TestFlagBit(store.PlayerScanFlags[i], SeenInScan) && !store.PlayerPathMismatch[i] &&
+         IsPathBelowFolder(store.PlayerFile[i], store.AccountsRoot);
+}
 
 }  // namespace
 
@@ -27,10 +37,14 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
   const uint32_t pause = store.PlayerDelayMs / 50;
   const uint32_t n = store.NumPlayers;
   if (n == 0) return summary;
+  if (!store.ScanCompleted) {
+    summary.scan_incomplete = true;
+    return summary;
+  }
   summary.ran = true;
   ShowUpdatingNotice(context);
   for (uint32_t i = 0; i < n && i < store.NumPlayers; ++i) {
-    if (store.PlayerPathMismatch[i]) {
+    if (!MayWriteSaveFile(store, i)) {
       ++summary.left_alone;
     } else {
       switch (UpdatePlayerFile(store, context.io, context.helpers, store.PlayerFile[i], i)) {

@@ -12,6 +12,7 @@ namespace rm {
 
 struct UpdateSummary {
   bool ran = false;        // false: empty roster (or, for the command, another long operation runs)
+  bool scan_incomplete = false;  // not run: the last scan did not complete
   bool completed = false;  // false when StopRequested ended the run early
   uint32_t written = 0;
   uint32_t left_alone = 0;  // skipped for safety (see UpdatePlayerFile)
@@ -24,8 +25,10 @@ void ShowUpdatingNotice(RosterContext& context);
 
 // Rewrites the save file of every player in roster order, pausing
 // PlayerDelayMs / 50 ms after each; StopRequested ends the run after the current
-// player. A player whose line table belongs to another file than its recorded one
-// is left out. Ends with "Player Update Complete".
+// player. Only files that the last scan met and that lie below AccountsRoot are
+// written: nothing at all when that scan did not complete, and no player whose
+// line table belongs to another file than its recorded one. Ends with "Player
+// Update Complete".
 UpdateSummary RunPlayerUpdate(RosterContext& context);
 
 // The update as its button starts it: ignored while another long operation runs;

@@ -13,6 +13,13 @@ namespace {
 
 constexpr uint32_t kScanLimit = 1000;
 
+// Whether a failed read or listing is worth telling the administrator: a file
+// that vanished meanwhile, or a zero-byte file taken for an account folder, is
+// part of a server's normal life.
+bool WorthReporting(const Status& status) {
+  return !status.ok() && !status.IsNotFound() && status.code() != Status::Code::kNotRegularFile;
+}
+
 std::string MoreThanMessage() {
   char text[96];
   std::snprintf(text, sizeof text, "More than %u players found on this server, aborting scan.", kScanLimit);
@@ -49,7 +56,10 @@ bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* 
     return false;
   }
   for (uint32_t a = 0; a < store.NumAccountFolders && store.NumCharFiles < kScanLimit; ++a) {
-    ListFolder(io, store.AccountFolders[a]);
+    // The game server's user can write the account folders: a folder that has
+    // become a link since the root was listed is not followed.
+    const Status listed = ListFolder(io, store.AccountFolders[a], LinkPolicy::kRefuse);
+    if (WorthReporting(listed)) context.window.ReportProblem(listed.message());
     if (entries.empty()) continue;
     if (folder_pause != 0) context.env.SleepMs(folder_pause);
     context.window.PumpMessages();
@@ -80,6 +90,7 @@ bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* 
 ScanResult ScanServer(RosterContext& context) {
   RosterStore& store = context.store;
   store.SelectedEntry = 0;
+  store.ScanCompleted = false;
   const uint32_t folder_pause = store.PlayerDelayMs / 10;
   bool stopped = false;
   if (!CollectCharacterFiles(context, folder_pause, &stopped)) {
@@ -89,6 +100,7 @@ ScanResult ScanServer(RosterContext& context) {
   store.NameIndex.Clear(true);
   for (uint32_t p = 0; p < store.NumPlayers; ++p) store.PlayerScanFlags[p] = 0;
   bool told_roster_full = false;
+  uint64_t line_bytes = 0;  // held by the line tables taken in this scan
   for (uint32_t i = 0; i < store.NumCharFiles; ++i) {
     if (store.PlayerDelayMs != 0) context.env.SleepMs(store.PlayerDelayMs);
     context.window.PumpMessages();
@@ -96,7 +108,18 @@ ScanResult ScanServer(RosterContext& context) {
     // The work list may have been changed by a handler; read the path now.
     const std::string file = store.CharFiles[i];
     std::string name = SafeName(ParseCharacterFile(context.io, file));
+    if (WorthReporting(context.io.LastStatus())) {
+      context.window.ReportProblem(context.io.LastStatus().message());
+      continue;
+    }
     if (name.empty()) continue;
+    const uint64_t file_line_bytes = context.io.ParseTable().TextBytes();
+    if (line_bytes + file_line_bytes > context.io.MaxRosterLineBytes()) {
+      context.window.ReportProblem(file + ": not read: the lines of all save files together would pass " +
+                                   std::to_string(context.io.MaxRosterLineBytes()) + " bytes");
+      continue;
+    }
+    line_bytes += file_line_bytes;
     if (store.WindowShown) {
       char status[64];
       std::snprintf(status, sizeof status, "Player #%4u--> ", i);
@@ -141,6 +164,7 @@ ScanResult ScanServer(RosterContext& context) {
     context.window.ShowStatus(status);
     context.window.RefreshLists();
   }
+  store.ScanCompleted = true;
   return ScanResult::kCompleted;
 }
 

@@ -20,6 +20,9 @@ class WindowServices {
   virtual void ShowStatus(const std::string& text) = 0;
   // Rebuilds the window's lists from the store (nothing before the first paint).
   virtual void RefreshLists() = 0;
+  // Tells the administrator of a file that an operation left alone and why
+  // ("<path>: <reason>"): a save file that could not be read or written.
+  virtual void ReportProblem(const std::string& text) = 0;
 };
 
 // The common body of PumpMessages: one step of the platform's message queue; a

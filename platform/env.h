@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform/status.h"
 
 namespace rm {
 
@@ -30,6 +33,53 @@ enum class FileMode {
 
 enum class SeekOrigin { kBegin, kCurrent, kEnd };
 
+// How a file operation treats symbolic links (on Windows: reparse points).
+enum class LinkPolicy {
+  // Follow them: for the program folder and the paths an administrator gives.
+  kFollow,
+  // Never follow them: for the account folders, which the game server's own user
+  // can write. A link where a file or folder is expected is refused, and a write
+  // also refuses a link in place of the folder that holds its target.
+  kRefuse,
+};
+
+// Which file on which volume: two names of one file have the same identity.
+// Zero in both fields means unknown.
+struct FileIdentity {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  bool Known() const { return volume != 0 || index != 0; }
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The names of the temporary files that replacements write (see FileReplacement)
+// start and end with these: ".rostermill-<random>.tmp".
+inline constexpr char kTemporaryFilePrefix[] = ".rostermill-";
+inline constexpr char kTemporaryFileSuffix[] = ".tmp";
+
+// More than any file the program reads needs; every read has a cap.
+inline constexpr uint64_t kDefaultMaxReadBytes = 64ull << 20;
+
+struct ReadFileOptions {
+  uint64_t max_bytes = kDefaultMaxReadBytes;
+  LinkPolicy links = LinkPolicy::kFollow;
+};
+
+struct ReplaceFileOptions {
+  LinkPolicy links = LinkPolicy::kFollow;
+  // The target must exist already (a deleted save file is never recreated).
+  bool must_exist = false;
+  // When known, the target must still be this file (the one that was read).
+  FileIdentity expected;
+};
+
+struct ListFolderOptions {
+  // Only the first this many entries, in listing order, are visited.
+  uint32_t max_entries = 0xFFFFFFFFu;
+  // kRefuse: a folder that is itself a link is not listed.
+  LinkPolicy links = LinkPolicy::kFollow;
+};
+
 // An open file. Single-threaded; closed by Close() or by destruction.
 class File {
  public:
@@ -48,6 +98,24 @@ class File {
   virtual bool Sync() = 0;
   // Closes the handle. Returns false when the last writes could not be completed.
   virtual bool Close() = 0;
+};
+
+// The new content of one file on its way to replacing the file: written through
+// the File methods into a temporary file beside the target (created exclusively,
+// under an unpredictable name, never through a link), then put in the target's
+// place in one step by Commit. Destroyed without a successful Commit, the
+// temporary file is removed and the target stays as it was.
+class FileReplacement : public File {
+ public:
+  // The first failure of a write, seek or sync so far (why the new content is
+  // not whole); ok when there was none.
+  virtual Status Failure() const = 0;
+  // Refuses (returning Failure()) when a write, seek or sync failed. Otherwise
+  // syncs the new content, gives it the target's owner, group and permission
+  // bits (new files: the usual ones for a new file), and renames it over the
+  // target. After a failure the target is as it was and no temporary file stays.
+  // The file is closed either way.
+  virtual Status Commit() = 0;
 };
 
 enum class ProcessPriority { kIdle, kNormal };
@@ -78,17 +146,35 @@ class Env {
  public:
   virtual ~Env() = default;
 
-  // Opens path in the given mode. Returns null when the file cannot be opened
-  // (missing in read or write mode, no access, bad or over-long path).
+  // Opens path in the given mode, for the stream framework. Returns null when the
+  // file cannot be opened (missing in read or write mode, no access, bad or
+  // over-long path, a folder, FIFO or device). Whole files are read with ReadFile
+  // and written with StartReplacement instead.
   virtual std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) = 0;
 
-  // Replaces target by from in one step: after a successful call target holds
-  // from's bytes and from is gone; after a failure target is as it was. from must
-  // have been synced and closed.
-  virtual bool ReplaceFile(const std::string& from, const std::string& target) = 0;
+  // Reads the whole file at path into *bytes with one open: it must be a regular
+  // file (never a link with LinkPolicy::kRefuse, never a FIFO or device, which are
+  // not even opened for a blocking read) of at most max_bytes bytes. *identity,
+  // when given, receives the file's identity. On failure *bytes is empty and the
+  // status says why: kNotFound only when nothing exists at path.
+  virtual Status ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+                          FileIdentity* identity = nullptr) = 0;
 
-  // Deletes a file. Returns false when it could not be deleted.
-  virtual bool DeleteFile(const std::string& path) = 0;
+  // Starts the atomic replacement of target (see FileReplacement). Refuses (null,
+  // with *status saying why) a target that is a link, folder or other non-file, a
+  // read-only target, a missing one when must_exist, one that is no longer the
+  // expected file, and a folder that cannot take a new file.
+  virtual std::unique_ptr<FileReplacement> StartReplacement(const std::string& target,
+                                                            const ReplaceFileOptions& options,
+                                                            Status* status) = 0;
+
+  // Whether a regular file exists at path (links followed): ok when it does,
+  // kNotFound when nothing exists there, kNotRegularFile for a folder or other
+  // kind, and another code when the system cannot tell (no access to a folder).
+  virtual Status ProbeFile(const std::string& path) = 0;
+
+  // Deletes a file (a link itself, never what it points to).
+  virtual Status DeleteFile(const std::string& path) = 0;
 
   // The current folder, without a trailing separator; empty when it cannot be read.
   virtual std::string CurrentFolder() = 0;
@@ -98,12 +184,15 @@ class Env {
   virtual std::string ReadRegistryString(const std::string& key_path,
                                          const std::string& value_name) = 0;
 
-  // Lists the entries of folder (which ends with a separator) in the system's
-  // order, "." and ".." included where the system reports them. visit receives
-  // each entry's name and the low 32 bits of its size (0 for folders) and returns
-  // false to stop. Returns false when the listing could not be started.
-  virtual bool ListFolder(const std::string& folder,
-                          const std::function<bool(const std::string& name, uint32_t size)>& visit) = 0;
+  // Lists the regular files and folders in folder (which ends with a separator)
+  // in the system's order; links and other kinds of entries are left out, and so
+  // may be "." and "..". visit receives each entry's name and the low 32 bits of
+  // its size (0 for folders) and returns false to stop. Only the first
+  // max_entries entries in that order are visited, and the rest cost nothing
+  // beyond their names. Fails (kNotFound, kAccessDenied, ...) when the listing
+  // could not be started.
+  virtual Status ListFolder(const std::string& folder, const ListFolderOptions& options,
+                            const std::function<bool(const std::string& name, uint32_t size)>& visit) = 0;
 
   // Pauses the calling thread.
   virtual void SleepMs(uint32_t ms) = 0;

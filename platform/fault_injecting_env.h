@@ -21,12 +21,13 @@ class FaultInjectingEnv : public Env {
   explicit FaultInjectingEnv(Env& base) : base_(base) {}
 
   // --- faults --------------------------------------------------------------
-  // Opening fails for every path for which the predicate returns true.
+  // Opening fails for every path for which the predicate returns true: reads
+  // (OpenFile, ReadFile) with kRead, replacements with kCreateWrite.
   std::function<bool(const std::string& path, FileMode mode)> fail_open;
   // Bytes that writes may still put on the disk, over all files; a write that
   // needs more writes what fits and then fails (a full disk). -1: no limit.
   int64_t disk_space = -1;
-  // Replacing a file fails.
+  // The final step of a replacement (the rename) fails.
   bool fail_replace = false;
   // Syncing a file fails.
   bool fail_sync = false;
@@ -51,13 +52,17 @@ class FaultInjectingEnv : public Env {
   bool registry_fails = false;
 
   std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
-  bool ReplaceFile(const std::string& from, const std::string& target) override;
-  bool DeleteFile(const std::string& path) override { return base_.DeleteFile(path); }
+  Status ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+                  FileIdentity* identity = nullptr) override;
+  std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
+                                                    Status* status) override;
+  Status ProbeFile(const std::string& path) override { return base_.ProbeFile(path); }
+  Status DeleteFile(const std::string& path) override { return base_.DeleteFile(path); }
   std::string CurrentFolder() override;
   std::string ReadRegistryString(const std::string& key_path, const std::string& value_name) override;
-  bool ListFolder(const std::string& folder,
-                  const std::function<bool(const std::string&, uint32_t)>& visit) override {
-    return base_.ListFolder(folder, visit);
+  Status ListFolder(const std::string& folder, const ListFolderOptions& options,
+                    const std::function<bool(const std::string&, uint32_t)>& visit) override {
+    return base_.ListFolder(folder, options, visit);
   }
   void SleepMs(uint32_t ms) override { sleeps.push_back(ms); }
   void SetProcessPriority(ProcessPriority priority) override { priorities.push_back(priority); }
@@ -67,6 +72,7 @@ class FaultInjectingEnv : public Env {
 
  private:
   friend class FaultyFile;
+  friend class FaultyReplacement;
   Env& base_;
 };
 

@@ -26,12 +26,17 @@ class MemoryEnv : public Env {
   std::vector<std::string> messages;  // texts of message boxes, in order
 
   std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
-  bool ReplaceFile(const std::string& from, const std::string& target) override;
-  bool DeleteFile(const std::string& path) override;
+  Status ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+                  FileIdentity* identity = nullptr) override;
+  std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
+                                                    Status* status) override;
+  Status ProbeFile(const std::string& path) override;
+  Status DeleteFile(const std::string& path) override;
   std::string CurrentFolder() override { return std::string(); }
   std::string ReadRegistryString(const std::string&, const std::string&) override { return std::string(); }
-  bool ListFolder(const std::string&, const std::function<bool(const std::string&, uint32_t)>&) override {
-    return false;
+  Status ListFolder(const std::string& folder, const ListFolderOptions&,
+                    const std::function<bool(const std::string&, uint32_t)>&) override {
+    return Status(Status::Code::kNotFound, folder + ": no folders in memory");
   }
   void SleepMs(uint32_t) override {}
   void SetProcessPriority(ProcessPriority) override {}
@@ -42,7 +47,16 @@ class MemoryEnv : public Env {
  private:
   // Shared with the open files, so that a file deleted or replaced while open
   // keeps its bytes for whoever still holds it, as on a POSIX system.
-  std::map<std::string, std::shared_ptr<std::string>> files_;
+  // Each file's bytes with its identity: a number of its own for every file
+  // created, as a file system gives a new file a new inode.
+  struct Entry {
+    std::shared_ptr<std::string> bytes;
+    uint64_t identity = 0;
+  };
+  void Put(const std::string& path, std::shared_ptr<std::string> bytes);
+  std::map<std::string, Entry> files_;
+  uint64_t next_identity_ = 1;
+  friend class MemoryReplacement;
 };
 
 }  // namespace rm

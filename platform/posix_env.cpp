@@ -12,11 +12,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <utility>
 #include <vector>
 
 #include "platform/console_env.h"
+#include "platform/temporary_name.h"
+#include "platform/terminal_text.h"
 
 namespace rm {
 namespace {
@@ -25,38 +28,127 @@ volatile std::sig_atomic_t g_stop_signal = 0;
 
 extern "C" void OnStopSignal(int) { g_stop_signal = 1; }
 
+// Closes a descriptor at the end of a scope unless released.
+class FdCloser {
+ public:
+  explicit FdCloser(int fd) : fd_(fd) {}
+  ~FdCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FdCloser(const FdCloser&) = delete;
+  FdCloser& operator=(const FdCloser&) = delete;
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+bool UsablePath(const std::string& path) {
+  return !path.empty() && path.size() < kMaxPathLength && path.find('\0') == std::string::npos;
+}
+
+Status InvalidPath(const std::string& path) {
+  if (path.empty()) return Status(Status::Code::kInvalidPath, "empty path");
+  if (path.find('\0') != std::string::npos) return Status(Status::Code::kInvalidPath, "path holds a zero byte");
+  return Status(Status::Code::kInvalidPath, path.substr(0, 60) + "...: path of " + std::to_string(path.size()) +
+                                                " characters, more than the 999 the program accepts");
+}
+
+// A status for errno err of an operation on what.
+Status ErrnoStatus(int err, const std::string& what) {
+  Status::Code code = Status::Code::kIOError;
+  switch (err) {
+    case ENOENT: case ENOTDIR: code = Status::Code::kNotFound; break;
+    case EACCES: case EPERM: code = Status::Code::kAccessDenied; break;
+    case EROFS: code = Status::Code::kReadOnly; break;
+    case ENAMETOOLONG: code = Status::Code::kInvalidPath; break;
+    case EFBIG: code = Status::Code::kTooLarge; break;
+    default: break;
+  }
+  return Status(code, what + ": " + std::strerror(err));
+}
+
+// What st is, in words, for a file that is not a regular one.
+const char* KindOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (S_ISLNK(st.st_mode)) return "is a symbolic link";
+  if (S_ISFIFO(st.st_mode)) return "is a FIFO";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device";
+  if (S_ISSOCK(st.st_mode)) return "is a socket";
+  return "is not a regular file";
+}
+
+Status NotRegular(const std::string& path, const char* kind) {
+  return Status(Status::Code::kNotRegularFile, path + ": " + kind);
+}
+
+// The status of a failed open with O_NOFOLLOW: ELOOP there means the last part
+// of the path is a link.
+Status OpenStatus(int err, const std::string& path, bool refuse_links) {
+  if (refuse_links && err == ELOOP) return NotRegular(path, "is a symbolic link");
+  return ErrnoStatus(err, path);
+}
+
+// The status of a failed open of a folder: a link refused by O_NOFOLLOW shows as
+// ELOOP or ENOTDIR, as does a file where the folder should be.
+Status FolderOpenStatus(int err, const std::string& path) {
+  struct stat st;
+  if ((err == ELOOP || err == ENOTDIR) && ::lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) return NotRegular(path, "is a symbolic link");
+    if (!S_ISDIR(st.st_mode)) return NotRegular(path, "is not a folder");
+  }
+  return ErrnoStatus(err, path);
+}
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+bool ClearNonBlocking(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// Reads or writes all count bytes, going on after interruptions.
+int64_t ReadAll(int fd, char* out, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd, out + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool WriteAll(int fd, const char* in, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd, in + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 class PosixFile : public File {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
   ~PosixFile() override { Close(); }
 
-  int64_t Read(void* buffer, uint32_t count) override {
-    char* out = static_cast<char*>(buffer);
-    uint32_t done = 0;
-    while (done < count) {
-      ssize_t n = ::read(fd_, out + done, count - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return -1;
-      }
-      if (n == 0) break;
-      done += static_cast<uint32_t>(n);
-    }
-    return done;
-  }
-
+  int64_t Read(void* buffer, uint32_t count) override { return ReadAll(fd_, static_cast<char*>(buffer), count); }
   bool Write(const void* data, uint32_t count) override {
-    const char* in = static_cast<const char*>(data);
-    uint32_t done = 0;
-    while (done < count) {
-      ssize_t n = ::write(fd_, in + done, count - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      done += static_cast<uint32_t>(n);
-    }
-    return true;
+    return WriteAll(fd_, static_cast<const char*>(data), count);
   }
 
   int64_t Seek(int64_t offset, SeekOrigin origin) override {
@@ -84,57 +176,293 @@ class PosixFile : public File {
   int fd_;
 };
 
-std::string FolderOf(const std::string& path) {
+// The folder part and the name part of a file's path: "a/b/c.fl" gives "a/b" and
+// "c.fl", "c.fl" gives "." and "c.fl", "/c.fl" gives "/" and "c.fl".
+void SplitFolderAndName(const std::string& path, std::string* folder, std::string* name) {
   std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  if (slash == std::string::npos) {
+    *folder = ".";
+    *name = path;
+    return;
+  }
+  *folder = slash == 0 ? "/" : path.substr(0, slash);
+  *name = path.substr(slash + 1);
+}
+
+// The permission bits that a new file gets: 0666 less the process's umask.
+mode_t NewFileMode() {
+  static const mode_t mask = [] {
+    mode_t old = ::umask(022);
+    ::umask(old);
+    return old;
+  }();
+  return 0666 & ~mask;
+}
+
+class PosixReplacement : public FileReplacement {
+ public:
+  PosixReplacement(int folder_fd, std::string target_path, std::string target_name, std::string temp_name, int fd,
+                   bool existed, const struct stat& target_stat)
+      : folder_fd_(folder_fd),
+        fd_(fd),
+        target_path_(std::move(target_path)),
+        target_name_(std::move(target_name)),
+        temp_name_(std::move(temp_name)),
+        existed_(existed),
+        target_stat_(target_stat) {}
+
+  ~PosixReplacement() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+    ::close(folder_fd_);
+  }
+
+  int64_t Read(void*, uint32_t) override { return -1; }
+  bool Write(const void* data, uint32_t count) override {
+    if (fd_ < 0) return false;
+    return WriteAll(fd_, static_cast<const char*>(data), count) || Remember(errno);
+  }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override {
+    if (fd_ < 0) return -1;
+    int whence = origin == SeekOrigin::kBegin ? SEEK_SET : origin == SeekOrigin::kCurrent ? SEEK_CUR : SEEK_END;
+    off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    if (pos < 0) Remember(errno);
+    return pos < 0 ? -1 : static_cast<int64_t>(pos);
+  }
+  int64_t Length() override {
+    struct stat st;
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+  }
+  bool Sync() override { return fd_ >= 0 && (::fsync(fd_) == 0 || Remember(errno)); }
+  // The descriptor stays open until Commit, which needs it.
+  bool Close() override { return fd_ >= 0; }
+
+  Status Failure() const override {
+    return first_error_ == 0 ? Status::Ok() : ErrnoStatus(first_error_, target_path_);
+  }
+
+  Status Commit() override {
+    if (fd_ < 0) return Status(Status::Code::kIOError, target_path_ + ": already committed");
+    if (first_error_ != 0) return Failure();
+    if (::fsync(fd_) != 0) return ErrnoStatus(errno, target_path_);
+    if (existed_) {
+      // The game server may run as another user: the file keeps its owner,
+      // group and permissions. fchown comes first, since it may clear mode bits.
+      if ((target_stat_.st_uid != ::geteuid() || target_stat_.st_gid != ::getegid()) &&
+          ::fchown(fd_, target_stat_.st_uid, target_stat_.st_gid) != 0) {
+        return ErrnoStatus(errno, target_path_ + ": cannot keep the file's owner and group");
+      }
+      if (::fchmod(fd_, target_stat_.st_mode & 07777) != 0) return ErrnoStatus(errno, target_path_);
+    } else if (::fchmod(fd_, NewFileMode()) != 0) {
+      return ErrnoStatus(errno, target_path_);
+    }
+    // The target must still be the file that this replacement was started for.
+    struct stat now;
+    const bool exists_now = ::fstatat(folder_fd_, target_name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists_now != existed_ ||
+        (existed_ && (now.st_dev != target_stat_.st_dev || now.st_ino != target_stat_.st_ino))) {
+      return Status(Status::Code::kChanged, target_path_ + ": changed on disk while it was being written");
+    }
+    if (::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, target_name_.c_str()) != 0) {
+      return ErrnoStatus(errno, target_path_);
+    }
+    committed_ = true;
+    // Make the rename itself durable.
+    ::fsync(folder_fd_);
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0) return ErrnoStatus(errno, target_path_);
+    return Status::Ok();
+  }
+
+ private:
+  int folder_fd_;
+  int fd_;
+  std::string target_path_;
+  std::string target_name_;
+  std::string temp_name_;
+  bool existed_;
+  struct stat target_stat_;
+  bool committed_ = false;
+  int first_error_ = 0;
+
+  // Keeps the first failure; returns false for the caller to pass on.
+  bool Remember(int err) {
+    if (first_error_ == 0) first_error_ = err != 0 ? err : EIO;
+    return false;
+  }
+};
+
+// Whether a is listed before b: names sorted byte by byte, so that every Linux
+// machine lists a folder in the same order.
+bool ListedBefore(const std::string& a, const std::string& b) { return a < b; }
+
+// Entry types that are never listed: links and everything that is neither a
+// regular file nor a folder. DT_UNKNOWN is decided by fstatat later.
+bool SkippedByType(unsigned char type) {
+  return type == DT_LNK || type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK;
 }
 
 std::string ReadSmallFile(const std::string& path) {
   std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return text;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < (1u << 20)) text.append(buf, n);
-  std::fclose(f);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return text;
+  FdCloser closer(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20) || !ClearNonBlocking(fd)) return text;
+  text.resize(static_cast<std::size_t>(st.st_size));
+  int64_t got = ReadAll(fd, text.data(), text.size());
+  text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
   return text;
 }
 
 }  // namespace
 
 std::unique_ptr<File> PosixEnv::OpenFile(const std::string& path, FileMode mode) {
-  if (path.empty() || path.size() >= kMaxPathLength || path.find('\0') != std::string::npos) return nullptr;
-  int flags = O_CLOEXEC;
+  if (!UsablePath(path)) return nullptr;
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (mode) {
     case FileMode::kRead: flags |= O_RDONLY; break;
     case FileMode::kWrite: flags |= O_WRONLY; break;
     case FileMode::kCreateWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
   }
-  int fd = ::open(path.c_str(), flags, 0644);
+  int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return nullptr;
+  FdCloser closer(fd);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ClearNonBlocking(fd)) return nullptr;
+  return std::make_unique<PosixFile>(closer.Release());
+}
+
+Status PosixEnv::ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+                          FileIdentity* identity) {
+  bytes->clear();
+  if (!UsablePath(path)) return InvalidPath(path);
+  const bool refuse_links = options.links == LinkPolicy::kRefuse;
+  // Non-blocking, so that a FIFO or device named like a file cannot hold the
+  // program at its open; such a file is refused right after.
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (refuse_links ? O_NOFOLLOW : 0);
+  int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return OpenStatus(errno, path, refuse_links);
+  FdCloser closer(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return ErrnoStatus(errno, path);
+  if (!S_ISREG(st.st_mode)) return NotRegular(path, KindOf(st));
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (size > options.max_bytes) {
+    return Status(Status::Code::kTooLarge, path + ": " + std::to_string(size) + " bytes, more than the " +
+                                               std::to_string(options.max_bytes) + " accepted");
+  }
+  if (!ClearNonBlocking(fd)) return ErrnoStatus(errno, path);
+  // The file may grow while it is read: read one byte more than allowed to see it.
+  bytes->resize(static_cast<std::size_t>(size) + 1);
+  int64_t got = ReadAll(fd, bytes->data(), bytes->size());
+  if (got < 0) {
+    const int err = errno;
+    bytes->clear();
+    return ErrnoStatus(err, path);
+  }
+  while (static_cast<uint64_t>(got) == bytes->size() && bytes->size() <= options.max_bytes) {
+    const std::size_t old_size = bytes->size();
+    bytes->resize(std::min<uint64_t>(old_size * 2, options.max_bytes + 1));
+    int64_t more = ReadAll(fd, bytes->data() + old_size, bytes->size() - old_size);
+    if (more < 0) {
+      const int err = errno;
+      bytes->clear();
+      return ErrnoStatus(err, path);
+    }
+    got += more;
+  }
+  if (static_cast<uint64_t>(got) > options.max_bytes) {
+    bytes->clear();
+    return Status(Status::Code::kTooLarge, path + ": grew beyond the " + std::to_string(options.max_bytes) +
+                                               " bytes accepted while it was read");
+  }
+  bytes->resize(static_cast<std::size_t>(got));
+  if (identity != nullptr) *identity = IdentityOf(st);
+  return Status::Ok();
+}
+
+std::unique_ptr<FileReplacement> PosixEnv::StartReplacement(const std::string& target,
+                                                            const ReplaceFileOptions& options, Status* status) {
+  if (!UsablePath(target)) {
+    *status = InvalidPath(target);
     return nullptr;
   }
-  return std::make_unique<PosixFile>(fd);
-}
-
-bool PosixEnv::ReplaceFile(const std::string& from, const std::string& target) {
-  if (from.size() >= kMaxPathLength || target.size() >= kMaxPathLength) return false;
-  if (::rename(from.c_str(), target.c_str()) != 0) return false;
-  // Make the rename itself durable: sync the folder that holds both names.
-  int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  std::string folder;
+  std::string name;
+  SplitFolderAndName(target, &folder, &name);
+  if (name.empty() || name == "." || name == "..") {
+    *status = Status(Status::Code::kInvalidPath, target + ": not a file name");
+    return nullptr;
   }
-  return true;
+  // Everything happens inside this handle of the folder: the temporary file, the
+  // checks of the target and the rename. A folder swapped for a link after this
+  // point cannot redirect any of them.
+  const bool refuse_links = options.links == LinkPolicy::kRefuse;
+  int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refuse_links ? O_NOFOLLOW : 0));
+  if (folder_fd < 0) {
+    *status = FolderOpenStatus(errno, folder);
+    return nullptr;
+  }
+  FdCloser folder_closer(folder_fd);
+  struct stat st = {};
+  bool existed = true;
+  if (::fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) {
+      *status = ErrnoStatus(errno, target);
+      return nullptr;
+    }
+    existed = false;
+  }
+  if (!existed && (options.must_exist || options.expected.Known())) {
+    *status = Status(Status::Code::kNotFound, target + ": no longer exists");
+    return nullptr;
+  }
+  if (existed) {
+    if (!S_ISREG(st.st_mode)) {
+      *status = NotRegular(target, KindOf(st));
+      return nullptr;
+    }
+    if (options.expected.Known() && !(IdentityOf(st) == options.expected)) {
+      *status = Status(Status::Code::kChanged, target + ": is no longer the file that was read");
+      return nullptr;
+    }
+    // A file that could not have been opened for writing in place is not
+    // replaced either: no write bit at all (which root would ignore), or no write
+    // permission for this user.
+    if ((st.st_mode & 0222) == 0 || ::faccessat(folder_fd, name.c_str(), W_OK, AT_EACCESS) != 0) {
+      *status = Status(Status::Code::kReadOnly, target + ": is read-only");
+      return nullptr;
+    }
+  }
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string temp = NewTemporaryFileName();
+    int fd = ::openat(folder_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      *status = Status::Ok();
+      return std::make_unique<PosixReplacement>(folder_closer.Release(), target, name, std::move(temp), fd, existed,
+                                                st);
+    }
+    if (errno != EEXIST) break;
+  }
+  *status = ErrnoStatus(errno, folder + ": cannot create a new file there");
+  return nullptr;
 }
 
-bool PosixEnv::DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+Status PosixEnv::ProbeFile(const std::string& path) {
+  if (!UsablePath(path)) return InvalidPath(path);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return ErrnoStatus(errno, path);
+  if (!S_ISREG(st.st_mode)) return NotRegular(path, KindOf(st));
+  return Status::Ok();
+}
+
+Status PosixEnv::DeleteFile(const std::string& path) {
+  if (!UsablePath(path)) return InvalidPath(path);
+  if (::unlink(path.c_str()) != 0) return ErrnoStatus(errno, path);
+  return Status::Ok();
+}
 
 std::string PosixEnv::CurrentFolder() {
   std::vector<char> buf(4096);
@@ -185,30 +513,57 @@ std::string PosixEnv::ReadRegistryString(const std::string& key_path, const std:
   return folder;
 }
 
-bool PosixEnv::ListFolder(const std::string& folder,
-                          const std::function<bool(const std::string&, uint32_t)>& visit) {
-  if (folder.empty() || folder.size() >= kMaxPathLength) return false;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return false;
-  // Sorted by name so that every Linux machine lists a folder in the same order,
-  // as Windows does on its own file system.
-  std::vector<std::pair<std::string, uint32_t>> entries;
-  const int dir_fd = ::dirfd(dir);
-  while (struct dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    uint32_t size = 0;
-    struct stat st;
-    if (name != "." && name != ".." && ::fstatat(dir_fd, name.c_str(), &st, 0) == 0 && !S_ISDIR(st.st_mode)) {
-      size = static_cast<uint32_t>(static_cast<uint64_t>(st.st_size) & 0xFFFFFFFFu);
-    }
-    entries.emplace_back(std::move(name), size);
+Status PosixEnv::ListFolder(const std::string& folder, const ListFolderOptions& options,
+                            const std::function<bool(const std::string&, uint32_t)>& visit) {
+  if (!UsablePath(folder)) return InvalidPath(folder);
+  // Without its trailing separators, so that O_NOFOLLOW applies to the folder
+  // itself (a trailing "/" would make the system follow a link).
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const bool refuse_links = options.links == LinkPolicy::kRefuse;
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (refuse_links ? O_NOFOLLOW : 0));
+  if (fd < 0) return FolderOpenStatus(errno, path);
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    return ErrnoStatus(err, path);
   }
-  ::closedir(dir);
-  std::sort(entries.begin(), entries.end());
-  for (const auto& [name, size] : entries) {
+  // The first max_entries names in listing order, chosen without looking at the
+  // other entries any further: a heap of the names kept so far, with the one
+  // listed last on top, so that a folder of a million entries costs a walk over
+  // their names and max_entries lookups, not a million.
+  const std::size_t limit = options.max_entries;
+  auto later_on_top = [](const std::string& a, const std::string& b) { return ListedBefore(a, b); };
+  std::vector<std::string> names;
+  errno = 0;
+  while (struct dirent* e = ::readdir(dir)) {
+    const char* name = e->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || SkippedByType(e->d_type)) continue;
+    if (names.size() < limit) {
+      names.emplace_back(name);
+      std::push_heap(names.begin(), names.end(), later_on_top);
+    } else if (limit > 0 && ListedBefore(name, names.front())) {
+      std::pop_heap(names.begin(), names.end(), later_on_top);
+      names.back() = name;
+      std::push_heap(names.begin(), names.end(), later_on_top);
+    }
+  }
+  std::sort_heap(names.begin(), names.end(), later_on_top);
+  const int folder_fd = ::dirfd(dir);
+  for (const std::string& name : names) {
+    struct stat st;
+    if (::fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+    uint32_t size = 0;
+    if (S_ISREG(st.st_mode)) {
+      size = static_cast<uint32_t>(static_cast<uint64_t>(st.st_size) & 0xFFFFFFFFu);
+    } else if (!S_ISDIR(st.st_mode)) {
+      continue;  // a link, FIFO, device or socket
+    }
     if (!visit(name, size)) break;
   }
-  return true;
+  ::closedir(dir);
+  return Status::Ok();
 }
 
 void PosixEnv::SleepMs(uint32_t ms) {
@@ -236,7 +591,7 @@ QueueMessage PosixEnv::PumpOneMessage() {
 }
 
 void PosixEnv::ShowMessage(const std::string& text) {
-  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fprintf(stderr, "%s\n", TerminalSafe(text).c_str());
   std::fflush(stderr);
 }
 

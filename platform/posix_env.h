@@ -11,12 +11,16 @@ namespace rm {
 class PosixEnv : public Env {
  public:
   std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
-  bool ReplaceFile(const std::string& from, const std::string& target) override;
-  bool DeleteFile(const std::string& path) override;
+  Status ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+                  FileIdentity* identity = nullptr) override;
+  std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
+                                                    Status* status) override;
+  Status ProbeFile(const std::string& path) override;
+  Status DeleteFile(const std::string& path) override;
   std::string CurrentFolder() override;
   std::string ReadRegistryString(const std::string& key_path, const std::string& value_name) override;
-  bool ListFolder(const std::string& folder,
-                  const std::function<bool(const std::string&, uint32_t)>& visit) override;
+  Status ListFolder(const std::string& folder, const ListFolderOptions& options,
+                    const std::function<bool(const std::string&, uint32_t)>& visit) override;
   void SleepMs(uint32_t ms) override;
   void SetProcessPriority(ProcessPriority priority) override;
   QueueMessage PumpOneMessage() override;

@@ -40,9 +40,12 @@ std::string WithExtension(const std::string& path, const std::string& ext) {
 
 }  // namespace
 
-void ListFolder(ZTFileIO& io, const std::string& folder) {
+Status ListFolder(ZTFileIO& io, const std::string& folder, LinkPolicy links) {
   io.FolderEntries().clear();
-  io.env().ListFolder(folder, [&io, &folder](const std::string& name, uint32_t size) {
+  ListFolderOptions options;
+  options.max_entries = kMaxFolderEntries;
+  options.links = links;
+  return io.env().ListFolder(folder, options, [&io, &folder](const std::string& name, uint32_t size) {
     AddFolderEntry(io, folder, name, size);
     return io.FolderEntries().size() < kMaxFolderEntries;
   });
@@ -74,6 +77,18 @@ PathParts SplitPath(const std::string& path) {
     parts.Name.resize(dot);
   }
   return parts;
+}
+
+bool IsPathBelowFolder(const std::string& path, const std::string& folder) {
+  if (folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+      if (path.compare(start, i - start, "..") == 0 && i - start == 2) return false;
+      start = i + 1;
+    }
+  }
+  return true;
 }
 
 BrowseResult BrowseForFile(ZTFileIO& io, const std::string& title, const std::string& name, const std::string& ext,

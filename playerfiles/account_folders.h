@@ -25,15 +25,21 @@ struct BrowseResult {
 };
 
 // Empties io's folder entry table and fills it with the entries of folder (which
-// ends with a separator), at most 15000. A folder that cannot be listed gives an
-// empty table.
-void ListFolder(ZTFileIO& io, const std::string& folder);
+// ends with a separator): its regular files and folders, at most 15000, never
+// links. With LinkPolicy::kRefuse a folder that is itself a link is not listed.
+// A folder that cannot be listed gives an empty table and a status that says why.
+Status ListFolder(ZTFileIO& io, const std::string& folder, LinkPolicy links = LinkPolicy::kFollow);
 
 // Appends folder + name with its size, skipping "", "." and ".."; false when the
 // table is full.
 bool AddFolderEntry(ZTFileIO& io, const std::string& folder, const std::string& name, uint32_t size);
 
 PathParts SplitPath(const std::string& path);
+
+// Whether path names something below folder (which ends with a separator): it
+// starts with folder, goes on with at least one character, and none of its parts
+// is "..", so that it cannot lead out of folder again.
+bool IsPathBelowFolder(const std::string& path, const std::string& folder);
 
 // Shows the platform's file dialog (open = 1: open, 0: save) with the filter
 // "<description> (*.<ext>)|*.<ext>|All Files (*.*)|*.*|" and returns the choice.

@@ -143,6 +143,7 @@ ParsedFileInfo LastParsedFileInfo(ZTFileIO& io) {
   info.length = static_cast<uint32_t>(data.size());
   info.hash = HashFileBytes(data);
   info.incomplete = io.ParseTable().Count() >= kMaxLinesPerFile && HasMoreLinesThanATable(data);
+  info.identity = io.LoadIdentity();
   return info;
 }
 
@@ -153,6 +154,7 @@ void CommitParsedLines(RosterStore& store, ZTFileIO& io, uint32_t slot) {
   store.PlayerIncomplete[slot] = info.incomplete;
   store.PlayerFileLength[slot] = info.length;
   store.PlayerFileHash[slot] = info.hash;
+  store.PlayerFileIdentity[slot] = info.identity;
 }
 
 std::string ParseCharacterFileToSlot(RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot) {
@@ -161,6 +163,7 @@ std::string ParseCharacterFileToSlot(RosterStore& store, ZTFileIO& io, const std
   store.PlayerIncomplete[slot] = false;
   store.PlayerFileLength[slot] = 0;
   store.PlayerFileHash[slot] = 0;
+  store.PlayerFileIdentity[slot] = FileIdentity();
   LoadFile(io, path);
   if (!io.FileOk()) return std::string();
   const std::string& data = io.LoadData();
@@ -170,12 +173,21 @@ std::string ParseCharacterFileToSlot(RosterStore& store, ZTFileIO& io, const std
   store.PlayerIncomplete[slot] = incomplete;
   store.PlayerFileLength[slot] = static_cast<uint32_t>(data.size());
   store.PlayerFileHash[slot] = HashFileBytes(data);
+  store.PlayerFileIdentity[slot] = io.LoadIdentity();
   return name;
 }
 
 void ParsePlayerListFiles(RosterStore& store, ZTFileIO& io) {
+  uint64_t line_bytes = 0;
   for (uint32_t p = 0; p < store.NumPlayers && p < kMaxPlayers; ++p) {
     ParseCharacterFileToSlot(store, io, store.PlayerFile[p], p);
+    line_bytes += store.Lines[p].TextBytes();
+    // Beyond the cap of all line tables together, players keep empty tables
+    // (like players whose file could not be read) until a scan reads them.
+    if (line_bytes > io.MaxRosterLineBytes()) {
+      line_bytes -= store.Lines[p].TextBytes();
+      store.Lines[p].Release();
+    }
   }
 }
 

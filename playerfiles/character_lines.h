@@ -65,6 +65,7 @@ struct ParsedFileInfo {
   uint32_t length = 0;
   uint64_t hash = 0;
   bool incomplete = false;
+  FileIdentity identity;
 };
 ParsedFileInfo LastParsedFileInfo(ZTFileIO& io);
 

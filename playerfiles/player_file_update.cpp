@@ -28,9 +28,9 @@ bool HasHouseLine(const LineTable& lines) {
 // left alone: it cannot be read, is no longer a character file, is too long for
 // a line table, or now belongs to another character.
 const LineTable* CurrentLines(RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot,
-                              LineTable* fresh) {
-  LoadFile(io, path);
-  if (!io.FileOk()) return nullptr;
+                              LineTable* fresh, FileIdentity* identity) {
+  if (!LoadFile(io, path).ok()) return nullptr;
+  *identity = io.LoadIdentity();
   const std::string& data = io.LoadData();
   if (data.size() == store.PlayerFileLength[slot] && HashFileBytes(data) == store.PlayerFileHash[slot]) {
     return &store.Lines[slot];
@@ -85,17 +85,21 @@ UpdateResult UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_Helpe
   if (clan == NotFound || store.PlayerIncomplete[slot]) return UpdateResult::kLeftAlone;
 
   LineTable fresh;
-  const LineTable* lines = CurrentLines(store, io, path, slot, &fresh);
+  // The file just read is the one that is replaced: no other file put in its
+  // place since, and never one reached through a link.
+  FileIdentity identity;
+  const LineTable* lines = CurrentLines(store, io, path, slot, &fresh, &identity);
   if (lines == nullptr || !HasHouseLine(*lines)) return UpdateResult::kLeftAlone;
 
   BuildUpdatedLines(store, io, helpers, slot, clan, *lines);
   uint64_t written_hash = 0;
-  if (!SaveScrambledFile(io, path, &written_hash)) return UpdateResult::kWriteFailed;
+  if (!SaveScrambledFile(io, path, identity, &written_hash).ok()) return UpdateResult::kWriteFailed;
   // The line table now stands for the file just written: updating again from it
   // gives the same file, so the next update need not read the file's lines anew.
   if (lines == &fresh) store.Lines[slot].Swap(fresh);
   store.PlayerFileLength[slot] = io.Length();
   store.PlayerFileHash[slot] = written_hash;
+  store.PlayerFileIdentity[slot] = FileIdentity();  // a new file now, not yet read
   return UpdateResult::kWritten;
 }
 

@@ -56,20 +56,26 @@ uint64_t Mix(uint64_t h) {
 
 }  // namespace
 
-void LoadFile(ZTFileIO& io, const std::string& path) {
+Status LoadFile(ZTFileIO& io, const std::string& path) {
   std::string& data = io.LoadData();
   data.clear();
+  io.LoadIdentity() = FileIdentity();
   io.SetFileResult(false, 0);
-  std::unique_ptr<CCompressedFile> stream = CreateCompressedFile(io.env(), path, COMPRESS_NONE);
-  if (!stream || !stream->Open(path, CFile::modeRead)) return;
-  ReadStreamContent(*stream, data);
-  const bool failed = stream->Failed();
-  stream->Close();
-  if (failed || data.empty()) {
+  ReadFileOptions options;
+  options.max_bytes = io.MaxSaveFileBytes();
+  options.links = LinkPolicy::kRefuse;
+  std::string bytes;
+  Status status = io.env().ReadFile(path, options, &bytes, &io.LoadIdentity());
+  if (status.ok()) status = ContentOfFileBytes(std::move(bytes), options.max_bytes, path, &data);
+  if (status.ok() && data.empty()) status = Status(Status::Code::kIOError, path + ": empty file");
+  if (!status.ok()) {
     data.clear();
-    return;
+    io.LoadIdentity() = FileIdentity();
+  } else {
+    io.SetFileResult(true, static_cast<uint32_t>(data.size()));
   }
-  io.SetFileResult(true, static_cast<uint32_t>(data.size()));
+  io.SetLastStatus(status);
+  return status;
 }
 
 uint8_t UnscrambleByte(uint8_t byte, uint32_t position, bool scrambled) {
@@ -146,13 +152,19 @@ std::string ScrambledFileBytes(const ZTFileIO& io) {
   return bytes;
 }
 
-bool SaveScrambledFile(ZTFileIO& io, const std::string& path, uint64_t* written_hash) {
-  if (io.OutputLines().empty() || path.empty()) return false;
+Status SaveScrambledFile(ZTFileIO& io, const std::string& path, const FileIdentity& expected,
+                         uint64_t* written_hash) {
+  if (io.OutputLines().empty() || path.empty()) return Status(Status::Code::kInvalidPath, "nothing to write");
   const std::string bytes = ScrambledFileBytes(io);
-  const bool written = io.WriteWholeFile(path, COMPRESS_NONE, [&bytes](CCompressedFile& stream) {
-    stream.WriteData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  });
-  if (written && written_hash != nullptr) *written_hash = HashFileBytes(bytes);
+  ReplaceFileOptions options;
+  options.links = LinkPolicy::kRefuse;
+  options.must_exist = expected.Known();
+  options.expected = expected;
+  Status written = io.WriteWholeFile(
+      path, COMPRESS_NONE,
+      [&bytes](CCompressedFile& stream) { stream.WriteData(bytes.data(), static_cast<uint32_t>(bytes.size())); },
+      options);
+  if (written.ok() && written_hash != nullptr) *written_hash = HashFileBytes(bytes);
   return written;
 }
 

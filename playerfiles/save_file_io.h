@@ -22,10 +22,14 @@ inline constexpr uint32_t kMinCharacterFileSize = 2048;
 // Receives one line of a character file, without its terminator.
 using CharacterLineSink = std::function<void(std::string_view line)>;
 
-// Fills io's load buffer with the bytes of path and sets io's file-ok flag and
-// length. A missing, unreadable, over-long-path or empty file leaves the flag
-// false and the load buffer empty. Memory follows the bytes actually read.
-void LoadFile(ZTFileIO& io, const std::string& path);
+// Fills io's load buffer with the bytes of path (decoded, should they carry a
+// container signature) and sets io's file-ok flag, length and load identity. The
+// file is read with one open, never through a link, and only when it is a
+// regular file no larger than io.MaxSaveFileBytes() on disk and decoded. A
+// missing, unreadable, refused or empty file leaves the flag false and the load
+// buffer empty; the status says why (kNotFound only for a file that does not
+// exist).
+Status LoadFile(ZTFileIO& io, const std::string& path);
 
 uint8_t UnscrambleByte(uint8_t byte, uint32_t position, bool scrambled);
 uint8_t ScrambleByte(uint8_t byte, uint32_t position);
@@ -84,12 +88,16 @@ uint64_t HashFileBytes(std::string_view bytes);
 std::string ScrambledFileBytes(const ZTFileIO& io);
 
 // Writes io's output line list to path as a scrambled character file, replacing
-// the file atomically: on any failure the old file stays whole. Nothing happens
-// (false) for an empty list or path. When no writing stream can be made, shows
-// "Couldn't create save file.". Sets io's file-ok flag and, on success, its length
-// (bytes written, header included) and *written_hash (when not null) to
-// HashFileBytes of the bytes written. Returns true when the file was written.
-bool SaveScrambledFile(ZTFileIO& io, const std::string& path, uint64_t* written_hash = nullptr);
+// the file atomically: on any failure the old file stays whole. A save file lies
+// in a folder that the game server's user can write, so the replacement never
+// follows a link and, when expected is known, replaces only that very file
+// (never recreating it when it is gone). Nothing happens for an empty list or path
+// (kInvalidPath, "nothing to write"). When no writing stream can be made,
+// shows "Couldn't create save file.". Sets io's file-ok flag and, on success, its
+// length (bytes written, header included) and *written_hash (when not null) to
+// HashFileBytes of the bytes written.
+Status SaveScrambledFile(ZTFileIO& io, const std::string& path, const FileIdentity& expected = FileIdentity(),
+                         uint64_t* written_hash = nullptr);
 
 }  // namespace rm
 

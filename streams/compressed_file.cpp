@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/memory_env.h"
 #include "streams/huffman_file.h"
 #include "streams/lzss_file.h"
 #include "streams/lzw_file.h"
@@ -51,7 +52,7 @@ bool CCompressedFile::Open(const std::string& path, uint32_t mode) {
   if (!m_pBuffer) return false;
   const bool reading = mode == modeRead;
   const bool appending = mode == modeWrite;
-  const bool creating = mode == (modeCreate | modeWrite);
+  const bool creating = mode == (modeCreate | modeWrite) || mode == (modeCreate | modeWrite | modeReplace);
   if (!reading && !appending && !creating) {
     m_pBuffer.reset();
     return false;
@@ -187,35 +188,33 @@ void CCompressedFile::Close() {
 }
 
 void CCompressedFile::WriteHeaderLengths() {
-  CFile header(env());
-  if (!header.Open(m_szPath, modeWrite)) {
-    MarkFailed();
-    return;
-  }
   uint8_t lengths[8];
   StoreLe32(lengths, m_nUncompressedLength);
   StoreLe32(lengths + 4, m_nCompressedLength);
-  header.Seek(m_nHeaderPos, begin);
-  header.Write(lengths, sizeof lengths);
-  header.Close();
-  if (header.Failed()) MarkFailed();
+  Seek(m_nHeaderPos, begin);
+  CFile::Write(lengths, sizeof lengths);
 }
 
 void CCompressedFile::FinishCodedStream() {
   if (!m_bOpen) return;
-  const bool writing = m_bCanWrite != 0;
-  if (writing && m_nBitMask != 0x80) {
-    PutByte(static_cast<int>(m_nBitRack));
-    m_nBitRack = 0;
-    m_nBitMask = 0x80;
+  if (m_bCanWrite) {
+    if (m_nBitMask != 0x80) {
+      PutByte(static_cast<int>(m_nBitRack));
+      m_nBitRack = 0;
+      m_nBitMask = 0x80;
+    }
+    // The lengths are known now: the header takes them on the same handle
+    // before the file is closed.
+    if (m_pBuffer) FlushBuffer();
+    WriteHeaderLengths();
   }
   CCompressedFile::Close();
-  if (writing) WriteHeaderLengths();
 }
 
-uint32_t ReadStreamContent(CCompressedFile& stream, std::string& out) {
+uint32_t ReadStreamContent(CCompressedFile& stream, std::string& out, uint64_t max_bytes) {
   constexpr uint32_t kPiece = 1u << 20;
-  const uint32_t stated = stream.UncompressedLength();
+  // One byte beyond the limit shows that the content is larger than allowed.
+  const uint32_t stated = static_cast<uint32_t>(std::min<uint64_t>(stream.UncompressedLength(), max_bytes + 1));
   out.clear();
   while (out.size() < stated) {
     const uint32_t piece = std::min<uint32_t>(kPiece, stated - static_cast<uint32_t>(out.size()));
@@ -226,6 +225,37 @@ uint32_t ReadStreamContent(CCompressedFile& stream, std::string& out) {
     if (got < piece) break;
   }
   return static_cast<uint32_t>(out.size());
+}
+
+Status ContentOfFileBytes(std::string bytes, uint64_t max_bytes, const std::string& path, std::string* content,
+                          int32_t* kind) {
+  int32_t found = COMPRESS_NONE;
+  for (int32_t k = 0; k < 3 && bytes.size() >= 8; ++k) {
+    if (std::memcmp(bytes.data(), kSignatures[k], 8) == 0) found = k;
+  }
+  if (kind != nullptr) *kind = found;
+  if (found == COMPRESS_NONE) {
+    *content = std::move(bytes);
+    return Status::Ok();
+  }
+  content->clear();
+  // The codecs read through the stream framework: give them the bytes as a file
+  // in memory, so that the file on disk is read only once.
+  MemoryEnv memory;
+  const std::string name = "content";
+  memory.SetFile(name, std::move(bytes));
+  std::unique_ptr<CCompressedFile> stream = CreateCompressedFile(memory, name, found);
+  if (!stream || !stream->Open(name, CFile::modeRead)) {
+    return Status(Status::Code::kIOError, path + ": its compressed content cannot be read");
+  }
+  const bool too_large = ReadStreamContent(*stream, *content, max_bytes) > max_bytes;
+  stream->Close();
+  if (too_large) {
+    content->clear();
+    return Status(Status::Code::kTooLarge, path + ": its compressed content holds more than the " +
+                                               std::to_string(max_bytes) + " bytes accepted");
+  }
+  return Status::Ok();
 }
 
 std::unique_ptr<CCompressedFile> CreateCompressedFile(Env& env, const std::string& path, int32_t kind) {

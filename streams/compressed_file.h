@@ -167,9 +167,19 @@ class CCompressedFile : public CFile {
 int32_t GetCompressionType(Env& env, const std::string& path);
 
 // Reads the content of an open reading stream into out (replacing it), in pieces
-// of 1 MiB, up to the length its header states: memory follows the bytes that
-// actually arrive, never the stated length. Returns the number of bytes read.
-uint32_t ReadStreamContent(CCompressedFile& stream, std::string& out);
+// of 1 MiB, up to the length its header states but never more than max_bytes + 1
+// bytes: memory follows the bytes that actually arrive, never the stated length.
+// Returns the number of bytes read (above max_bytes when the content is larger).
+uint32_t ReadStreamContent(CCompressedFile& stream, std::string& out, uint64_t max_bytes = 0xFFFFFFFFu);
+
+// The content of a whole file from its bytes: decoded when they start with one of
+// the three container signatures, the bytes themselves otherwise (*kind, when
+// given, receives the kind: -1 for a plain file). A container whose content is
+// larger than max_bytes is refused (kTooLarge) as soon as decoding passes that
+// size, so that a small crafted file cannot make the program take gigabytes.
+// path only names the file in messages.
+Status ContentOfFileBytes(std::string bytes, uint64_t max_bytes, const std::string& path, std::string* content,
+                          int32_t* kind = nullptr);
 
 // A new, unopened stream. With a non-empty path the file's signature decides the
 // class and kind is ignored; otherwise kind does: 0 Huffman, 1 LZSS, 2 LZW, any

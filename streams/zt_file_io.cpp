@@ -7,35 +7,29 @@
 #include "streams/text_numbers.h"
 
 namespace rm {
-namespace {
-
-// Suffix of the temporary file that a save writes before it replaces the target.
-constexpr const char* kTempSuffix = "~";
-
-}  // namespace
 
 bool ZTFileIO::FileExists(const std::string& path) {
-  CFile file(env_);
-  bool ok = file.Open(path, CFile::modeRead);
-  file.Close();
-  return ok;
+  const Status status = env_.ProbeFile(path);
+  switch (status.code()) {
+    case Status::Code::kOk: return true;
+    case Status::Code::kNotFound:
+    case Status::Code::kNotRegularFile:
+    case Status::Code::kInvalidPath: return false;
+    default: return true;
+  }
 }
 
 std::string ZTFileIO::ReadTextFile(const std::string& path) {
   file_ok_ = false;
-  std::unique_ptr<CCompressedFile> stream = CreateCompressedFile(env_, path, COMPRESS_LZW);
-  if (!stream || !stream->Open(path, CFile::modeRead)) return std::string();
-  const uint32_t claimed = stream->UncompressedLength();
-  length_ = claimed;
-  if (claimed == 0) {
-    stream->Close();
-    return std::string();
-  }
+  length_ = 0;
+  std::string bytes;
+  last_status_ = env_.ReadFile(path, ReadFileOptions(), &bytes);
+  if (!last_status_.ok()) return std::string();
   std::string text;
-  ReadStreamContent(*stream, text);
-  const bool failed = stream->Failed();
-  stream->Close();
-  if (failed) return std::string();
+  last_status_ = ContentOfFileBytes(std::move(bytes), kDefaultMaxReadBytes, path, &text);
+  if (!last_status_.ok()) return std::string();
+  length_ = static_cast<uint32_t>(text.size());
+  if (text.empty()) return text;
   std::size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
   file_ok_ = true;
@@ -83,27 +77,29 @@ void ZTFileIO::AddOutputLine(std::string line) {
   output_lines_.push_back(std::move(line));
 }
 
-bool ZTFileIO::WriteWholeFile(const std::string& path, int32_t kind,
-                              const std::function<void(CCompressedFile& stream)>& write) {
+Status ZTFileIO::WriteWholeFile(const std::string& path, int32_t kind,
+                                const std::function<void(CCompressedFile& stream)>& write,
+                                const ReplaceFileOptions& options) {
+  file_ok_ = false;
   std::unique_ptr<CCompressedFile> stream = CreateCompressedFile(env_, std::string(), kind);
   if (!stream) {
     env_.ShowMessage("Couldn't create save file.");
-    file_ok_ = false;
-    return false;
+    last_status_ = Status(Status::Code::kIOError, path + ": Couldn't create save file.");
+    return last_status_;
   }
-  file_ok_ = false;
-  const std::string temp = path + kTempSuffix;
-  if (!stream->Open(temp, CFile::modeCreate | CFile::modeWrite)) return false;
+  stream->SetReplaceOptions(options);
+  if (!stream->Open(path, CFile::modeCreate | CFile::modeWrite | CFile::modeReplace)) {
+    last_status_ = stream->LastStatus();
+    return last_status_;
+  }
   write(*stream);
   const uint32_t written = stream->UncompressedLength();
   stream->Close();
-  if (stream->Failed() || !env_.ReplaceFile(temp, path)) {
-    env_.DeleteFile(temp);
-    return false;
-  }
+  last_status_ = stream->CommitReplacement();
+  if (!last_status_.ok()) return last_status_;
   length_ = written;
   file_ok_ = true;
-  return true;
+  return last_status_;
 }
 
 bool ZTFileIO::SaveTextFile(const std::string& path, int32_t kind) {
@@ -116,18 +112,18 @@ bool ZTFileIO::SaveTextFile(const std::string& path, int32_t kind) {
     text.push_back('\n');
   }
   return WriteWholeFile(path, kind, [&text](CCompressedFile& stream) {
-    stream.WriteData(text.data(), static_cast<uint32_t>(text.size()));
-  });
+           stream.WriteData(text.data(), static_cast<uint32_t>(text.size()));
+         }).ok();
 }
 
 bool ZTFileIO::SaveLineFile(const std::string& path, int32_t kind) {
   if (output_lines_.empty() || path.empty()) return false;
   return WriteWholeFile(path, kind, [this](CCompressedFile& stream) {
-    for (const std::string& line : output_lines_) {
-      std::string out = line + "\r\n";
-      stream.WriteData(out.data(), static_cast<uint32_t>(out.size()));
-    }
-  });
+           for (const std::string& line : output_lines_) {
+             std::string out = line + "\r\n";
+             stream.WriteData(out.data(), static_cast<uint32_t>(out.size()));
+           }
+         }).ok();
 }
 
 }  // namespace rm

@@ -4,9 +4,11 @@
 // character-file and logging operations: the load buffer, the parse table, the
 // folder entry table and the log line list.
 //
-// Every save replaces its target atomically: the content goes to a temporary file
-// in the same folder, which is synced and then renamed over the target, so a
-// failed or interrupted save leaves the old file whole.
+// Every save replaces its target atomically: the content goes to a new temporary
+// file in the same folder, which is synced, given the target's owner and
+// permissions, and then renamed over the target (Env::StartReplacement), so a
+// failed or interrupted save leaves the old file whole. Every read takes the
+// whole file with one open and has a size cap.
 #ifndef ROSTERMILL_STREAMS_ZT_FILE_IO_H_
 #define ROSTERMILL_STREAMS_ZT_FILE_IO_H_
 
@@ -24,6 +26,13 @@ namespace rm {
 
 inline constexpr uint32_t kMaxOutputLines = 400000;
 inline constexpr uint32_t kMaxFolderEntries = 15000;
+// The largest character file the program reads, on disk or decoded: far above
+// any real save, low enough that no crafted file can exhaust memory.
+inline constexpr uint64_t kDefaultMaxSaveFileBytes = 16ull << 20;
+// The text that the line tables of all players may hold together. Real servers
+// stay far below it; it bounds what crafted files (many names of one large file,
+// small compressed files that decode large) could make the program take.
+inline constexpr uint64_t kDefaultMaxRosterLineBytes = 256ull << 20;
 
 struct FolderEntry {
   std::string path;  // the listed folder followed by the entry's name
@@ -38,12 +47,15 @@ class ZTFileIO {
 
   Env& env() const { return env_; }
 
-  // True when path can be opened for reading.
+  // True when a file exists at path. A file whose existence cannot be told (a
+  // folder on the way may not be searched) counts as existing: nothing is ever
+  // removed or overwritten on the strength of a file that only seems absent.
   bool FileExists(const std::string& path);
 
   // The whole content of a plain or compressed file, up to its first zero byte.
-  // Empty (and FileOk() false) when it cannot be read or is empty. Memory follows
-  // the bytes actually read, never the length a container header claims.
+  // Empty (and FileOk() false) when it cannot be read or is empty; LastStatus()
+  // then says why. Memory follows the bytes actually read, never the length a
+  // container header claims.
   std::string ReadTextFile(const std::string& path);
 
   // --- parse text -----------------------------------------------------------
@@ -66,17 +78,30 @@ class ZTFileIO {
 
   // Writes the output line list to path, each line followed by "\n", with any
   // zero character left out. Nothing happens when the list or path is empty.
-  // Returns true when the file was written (FileOk() tells the same).
+  // Returns true when the file was written (FileOk() tells the same; otherwise
+  // LastStatus() says why).
   bool SaveTextFile(const std::string& path, int32_t kind);
   // The same with "\r\n" after each line.
   bool SaveLineFile(const std::string& path, int32_t kind);
 
   // Writes a whole file atomically through a writing stream of the given kind:
   // write receives the open stream. When no stream can be made, shows "Couldn't
-  // create save file.". Returns true (and sets FileOk and Length) when the target
-  // now holds exactly what was written; otherwise the target is as it was.
-  bool WriteWholeFile(const std::string& path, int32_t kind,
-                      const std::function<void(CCompressedFile& stream)>& write);
+  // create save file.". Returns ok (and sets FileOk and Length) when the target
+  // now holds exactly what was written; otherwise the target is as it was and the
+  // status says why.
+  Status WriteWholeFile(const std::string& path, int32_t kind, const std::function<void(CCompressedFile& stream)>& write,
+                        const ReplaceFileOptions& options = ReplaceFileOptions());
+
+  // Why the last read or save failed (ok after a success).
+  const Status& LastStatus() const { return last_status_; }
+  void SetLastStatus(Status status) { last_status_ = std::move(status); }
+
+  // The size cap of character files (see kDefaultMaxSaveFileBytes) and of all
+  // line tables together (see kDefaultMaxRosterLineBytes).
+  uint64_t MaxSaveFileBytes() const { return max_save_file_bytes_; }
+  void SetMaxSaveFileBytes(uint64_t bytes) { max_save_file_bytes_ = bytes; }
+  uint64_t MaxRosterLineBytes() const { return max_roster_line_bytes_; }
+  void SetMaxRosterLineBytes(uint64_t bytes) { max_roster_line_bytes_ = bytes; }
 
   // --- load buffer and results of the last read or save ----------------------
   bool FileOk() const { return file_ok_; }
@@ -85,8 +110,9 @@ class ZTFileIO {
     file_ok_ = ok;
     length_ = length;
   }
-  // Bytes of the last file loaded by the character-file loader.
+  // Bytes of the last file loaded by the character-file loader, and its identity.
   std::string& LoadData() { return load_data_; }
+  FileIdentity& LoadIdentity() { return load_identity_; }
 
   // --- working tables of the character-file and logging operations ----------
   LineTable& ParseTable() { return parse_table_; }
@@ -97,7 +123,11 @@ class ZTFileIO {
   Env& env_;
   bool file_ok_ = false;
   uint32_t length_ = 0;
+  Status last_status_;
+  uint64_t max_save_file_bytes_ = kDefaultMaxSaveFileBytes;
+  uint64_t max_roster_line_bytes_ = kDefaultMaxRosterLineBytes;
   std::string load_data_;
+  FileIdentity load_identity_;
   std::string parse_text_;
   std::size_t cursor_ = 0;
   std::vector<std::string> output_lines_;

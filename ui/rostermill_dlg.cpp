@@ -37,6 +37,8 @@ void CRostermillDlg::ShowStatus(const std::string& text) {
   GetEdit(ids::kStatusLine).RedrawNow();
 }
 
+void CRostermillDlg::ReportProblem(const std::string& text) { ShowStatus(text); }
+
 void CRostermillDlg::RefreshLists() {
   if (!store_.WindowShown) return;
   ListBox players = GetListBox(ids::kPlayerList);

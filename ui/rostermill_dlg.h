@@ -33,6 +33,8 @@ class CRostermillDlg : public Dialog, public WindowServices {
   // Rebuilds the clan combo and the three lists from the store (nothing before
   // the first paint).
   void RefreshLists() override;
+  // On the status line.
+  void ReportProblem(const std::string& text) override;
 
   RosterContext& context() { return context_; }
 

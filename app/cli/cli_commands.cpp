@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/cli/cli_session.h"
+#include "app/cli/console_output.h"
 #include "app/cli/pack_commands.h"
 #include "app/cli/roster_printing.h"
 #include "core/startup_config.h"
@@ -63,7 +64,7 @@ bool ParseCommonOptions(std::vector<std::string>& args, CommonOptions& options) 
     const std::string& arg = args[i];
     if (arg == "--program-dir" || arg == "--accounts") {
       if (i + 1 >= args.size()) {
-        std::fprintf(stderr, "rostermill: %s needs a folder\n", arg.c_str());
+        PrintError("rostermill: %s needs a folder\n", arg.c_str());
         return false;
       }
       (arg == "--program-dir" ? options.program_dir : options.accounts) = args[++i];
@@ -82,7 +83,7 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] != name) continue;
     if (i + 1 >= args.size()) {
-      std::fprintf(stderr, "rostermill: %s needs a value\n", name.c_str());
+      PrintError("rostermill: %s needs a value\n", name.c_str());
       return false;
     }
     *value = args[i + 1];
@@ -93,12 +94,12 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
 }
 
 int Usage(const char* what) {
-  std::fprintf(stderr, "rostermill: %s (see rostermill --help)\n", what);
+  PrintError("rostermill: %s (see rostermill --help)\n", what);
   return kExitUsage;
 }
 
 int Fail(const std::string& reason) {
-  std::fprintf(stderr, "rostermill: %s\n", reason.c_str());
+  PrintError("rostermill: %s\n", reason.c_str());
   return kExitFailed;
 }
 
@@ -122,7 +123,7 @@ int ConfigCommand(Env& env, const CommonOptions& options) {
   QUIL_HelperFuncs helpers(*store, io);
   InitProgramFolders(*store, env, options.program_dir, options.accounts);
   LoadStartupTables(*store, io, helpers);
-  std::printf("Program folder: %s\nAccounts folder: %s\n", store->ProgramFolder.c_str(), store->AccountsRoot.c_str());
+  Print("Program folder: %s\nAccounts folder: %s\n", store->ProgramFolder.c_str(), store->AccountsRoot.c_str());
   PrintFactions(*store);
   PrintClans(*store);
   return kExitOk;
@@ -162,28 +163,33 @@ int RosterCommand(Env& env, const CommonOptions& options, std::vector<std::strin
     PrintLists(store);
   } else if (command == "add") {
     AddToClan(context, PlayerMarker(store, player) + name, 0);
-    std::printf("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
+    Print("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
   } else if (command == "remove") {
     RemoveFromClan(context, name, 0);
-    std::printf("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
+    Print("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
   } else if (command == "validate") {
     if (store.PlayerStatus[player] != StatusPending) {
       status = Fail("'" + name + "' is not awaiting validation");
     } else {
       ValidateSelected(context, name, 0);
-      std::printf("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
+      Print("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
     }
   } else if (command == "validate-all") {
     uint32_t validated = ValidateAll(context);
-    std::printf("%u validated in %s\n", validated, clan.c_str());
+    Print("%u validated in %s\n", validated, clan.c_str());
   } else if (command == "update") {
     UpdateSummary summary = RunPlayerUpdateCommand(context);
-    std::printf("%u files written, %u left alone, %u failed\n", summary.written, summary.left_alone, summary.failed);
-    if (summary.failed != 0) status = kExitFailed;
+    if (summary.scan_incomplete) {
+      status = Fail("the server scan did not complete: no save file was updated");
+    } else {
+      Print("%u files written, %u left alone, %u failed\n", summary.written, summary.left_alone,
+                  summary.failed);
+      if (summary.failed != 0) status = kExitFailed;
+    }
   } else if (command == "auto") {
     uint32_t done = StartAutomaticMode(context, cycles);
     bool saved = ExitAutomaticMode(context);
-    std::printf("Automatic mode ended after %u cycle%s.\n", done, done == 1 ? "" : "s");
+    Print("Automatic mode ended after %u cycle%s.\n", done, done == 1 ? "" : "s");
     PrintRoster(store);
     if (!saved && store.NumPlayers != 0) status = Fail("could not write PlyrList.bin");
   } else if (command == "report") {
@@ -227,7 +233,7 @@ int RunCommandLine(const std::vector<std::string>& raw_args) {
     env->CatchStopRequests();
     return RosterCommand(*env, options, args);
   }
-  std::fprintf(stderr, "rostermill: unknown command '%s' (see rostermill --help)\n", command.c_str());
+  PrintError("rostermill: unknown command '%s' (see rostermill --help)\n", command.c_str());
   return kExitUsage;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/cli/console_output.h"
 #include "core/startup_config.h"
 #include "operations/program_startup.h"
 
@@ -9,8 +10,14 @@ namespace rm::cli {
 
 void CliWindow::ShowStatus(const std::string& text) {
   if (quiet_ && text.rfind("Player #", 0) == 0) return;
-  std::printf("%s\n", text.c_str());
+  Print("%s\n", text.c_str());
   std::fflush(stdout);
+}
+
+void CliWindow::ReportProblem(const std::string& text) {
+  if (!reported_.insert(text).second) return;
+  PrintError("rostermill: %s\n", text.c_str());
+  std::fflush(stderr);
 }
 
 CliSession::CliSession(Env& env, const CommonOptions& options)

@@ -6,6 +6,7 @@
 #define ROSTERMILL_APP_CLI_CLI_SESSION_H_
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/cli/cli_commands.h"
@@ -26,11 +27,15 @@ class CliWindow : public WindowServices {
   bool PumpMessages() override { return PumpOneMessageInto(env_, store_); }
   void ShowStatus(const std::string& text) override;
   void RefreshLists() override {}
+  // On standard error, each text once in a run: the automatic mode meets the
+  // same unreadable file in every cycle.
+  void ReportProblem(const std::string& text) override;
 
  private:
   Env& env_;
   RosterStore& store_;
   bool quiet_;
+  std::set<std::string> reported_;
 };
 
 class CliSession {

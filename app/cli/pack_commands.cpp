@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/cli/console_output.h"
 #include "streams/compressed_file.h"
 #include "streams/zt_file_io.h"
 
@@ -30,32 +31,22 @@ const char* NameOfKind(int32_t kind) {
 }
 
 // Prints the one line that explains a failure.
-void Fail(const std::string& reason) { std::fprintf(stderr, "rostermill: %s\n", reason.c_str()); }
+void Fail(const std::string& reason) { PrintError("rostermill: %s\n", reason.c_str()); }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Reads the raw bytes of path into bytes. Returns false after a message.
 bool ReadRawFile(Env& env, const std::string& path, std::string& bytes) {
-  std::unique_ptr<File> file = env.OpenFile(path, FileMode::kRead);
-  if (!file) {
-    Fail("cannot open " + Quoted(path));
+  ReadFileOptions options;
+  options.max_bytes = kMaxContent;
+  Status status = env.ReadFile(path, options, &bytes);
+  if (status.code() == Status::Code::kTooLarge) {
+    Fail(Quoted(path) + " is too large for a compressed file (4 GiB less one byte at most)");
     return false;
   }
-  bytes.clear();
-  for (;;) {
-    const std::size_t old_size = bytes.size();
-    bytes.resize(old_size + kPiece);
-    const int64_t got = file->Read(bytes.data() + old_size, kPiece);
-    if (got < 0) {
-      Fail("cannot read " + Quoted(path));
-      return false;
-    }
-    bytes.resize(old_size + static_cast<std::size_t>(got));
-    if (got == 0) break;
-    if (bytes.size() > kMaxContent) {
-      Fail(Quoted(path) + " is too large for a compressed file (4 GiB less one byte at most)");
-      return false;
-    }
+  if (!status.ok()) {
+    Fail("cannot open " + status.message());
+    return false;
   }
   return true;
 }
@@ -96,14 +87,14 @@ bool ReadContent(Env& env, const std::string& path, std::string& content) {
 // after a message.
 bool WriteContent(Env& env, const std::string& path, int32_t kind, const std::string& content) {
   ZTFileIO io(env);
-  const bool written = io.WriteWholeFile(path, kind, [&content](CCompressedFile& stream) {
+  const Status written = io.WriteWholeFile(path, kind, [&content](CCompressedFile& stream) {
     for (std::size_t at = 0; at < content.size(); at += kPiece) {
       const uint32_t piece = static_cast<uint32_t>(std::min<std::size_t>(kPiece, content.size() - at));
       stream.WriteData(content.data() + at, piece);
     }
   });
-  if (!written) Fail("cannot write " + Quoted(path));
-  return written;
+  if (!written.ok()) Fail("cannot write " + written.message());
+  return written.ok();
 }
 
 uint64_t FileSize(Env& env, const std::string& path) {
@@ -144,7 +135,7 @@ int PackCommand(Env& env, const CommonOptions& options, const std::vector<std::s
   if (!ReadRawFile(env, paths[0], content)) return kExitFailed;
   if (!WriteContent(env, paths[1], kind, content)) return kExitFailed;
   if (!options.quiet) {
-    std::printf("%s: %zu bytes packed as %s into %s: %llu bytes\n", paths[0].c_str(), content.size(),
+    Print("%s: %zu bytes packed as %s into %s: %llu bytes\n", paths[0].c_str(), content.size(),
                 NameOfKind(kind), paths[1].c_str(), static_cast<unsigned long long>(FileSize(env, paths[1])));
   }
   return kExitOk;
@@ -160,7 +151,7 @@ int UnpackCommand(Env& env, const CommonOptions& options, const std::vector<std:
   if (!ReadContent(env, args[0], content)) return kExitFailed;
   if (!WriteContent(env, args[1], COMPRESS_NONE, content)) return kExitFailed;
   if (!options.quiet) {
-    std::printf("%s: %s, %zu bytes unpacked into %s\n", args[0].c_str(), NameOfKind(kind), content.size(),
+    Print("%s: %s, %zu bytes unpacked into %s\n", args[0].c_str(), NameOfKind(kind), content.size(),
                 args[1].c_str());
   }
   return kExitOk;

@@ -30,6 +30,7 @@ class QuietWindow : public WindowServices {
   bool PumpMessages() override { return false; }
   void ShowStatus(const std::string&) override {}
   void RefreshLists() override {}
+  void ReportProblem(const std::string&) override {}
 };
 
 struct Server {

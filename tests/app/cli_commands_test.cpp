@@ -75,6 +75,27 @@ TEST_F(CliCommandsTest, AutoCycleWritesTheClansStanding) {
   EXPECT_NE(PlayerList().find("[nh]Bob\n2\nHawks\n"), std::string::npos);
 }
 
+TEST_F(CliCommandsTest, NamesAndLinesFromSaveFilesCannotControlTheTerminal) {
+  // A player's name and save lines with a window-title sequence, a screen
+  // clearing sequence and C1 control bytes.
+  server_.AddCharacter("acct", "evil.fl", "Ev\x9b" "2Jil", {"title = \x1b]0;owned\x07", "note = \x1b[2J\xc2\x9b"});
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({"list"}), cli::kExitOk);
+  EXPECT_EQ(Run({"report", "Ev\x9b" "2Jil"}), cli::kExitOk);
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
+  for (const std::string& text : {out, err}) {
+    for (char c : text) {
+      unsigned char byte = static_cast<unsigned char>(c);
+      EXPECT_FALSE(byte == 0x1b || byte == 0x07 || byte == 0x9b) << "control byte " << int(byte) << " in: " << text;
+    }
+  }
+  EXPECT_NE(out.find("Ev\\x9B2Jil"), std::string::npos) << out;
+  EXPECT_NE(out.find("title = \\x1B]0;owned\\x07"), std::string::npos) << out;
+  EXPECT_NE(out.find("note = \\x1B[2J\\xC2\\x9B"), std::string::npos) << out;
+}
+
 TEST_F(CliCommandsTest, AScanThatFindsNothingFails) {
   std::filesystem::remove_all(dir_.File("server"));
   std::filesystem::create_directory(dir_.File("server"));

@@ -28,8 +28,10 @@ class RecordingWindow : public WindowServices {
   bool PumpMessages() override { return PumpOneMessageInto(env_, store_); }
   void ShowStatus(const std::string& text) override { statuses.push_back(text); }
   void RefreshLists() override { ++refreshes; }
+  void ReportProblem(const std::string& text) override { problems.push_back(text); }
 
   std::vector<std::string> statuses;
+  std::vector<std::string> problems;
   int refreshes = 0;
 
  private:

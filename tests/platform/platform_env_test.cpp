@@ -27,13 +27,37 @@ class PlatformEnvTest : public testing::Test {
   }
 
   // Every entry of folder with its size, in the order the Env gave them.
-  std::vector<std::pair<std::string, uint32_t>> List(const std::string& folder) {
+  std::vector<std::pair<std::string, uint32_t>> List(const std::string& folder, uint32_t max_entries = 0xFFFFFFFFu) {
     std::vector<std::pair<std::string, uint32_t>> entries;
-    EXPECT_TRUE(env_->ListFolder(folder, [&](const std::string& name, uint32_t size) {
+    ListFolderOptions options;
+    options.max_entries = max_entries;
+    Status status = env_->ListFolder(folder, options, [&](const std::string& name, uint32_t size) {
       entries.emplace_back(name, size);
       return true;
-    }));
+    });
+    EXPECT_TRUE(status.ok()) << status.ToString();
     return entries;
+  }
+
+  // Writes content to target through a replacement; the commit's status.
+  Status Replace(const std::string& target, const std::string& content,
+                 const ReplaceFileOptions& options = ReplaceFileOptions()) {
+    Status status;
+    std::unique_ptr<FileReplacement> replacement = env_->StartReplacement(target, options, &status);
+    if (!replacement) return status;
+    EXPECT_TRUE(replacement->Write(content.data(), static_cast<uint32_t>(content.size())));
+    EXPECT_TRUE(replacement->Close());
+    return replacement->Commit();
+  }
+
+  // The names in the test folder that a replacement would leave behind.
+  std::vector<std::string> TemporaryFiles() {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(kTemporaryFilePrefix, 0) == 0) found.push_back(name);
+    }
+    return found;
   }
 
   std::unique_ptr<Env> env_ = CreatePlatformEnv();
@@ -110,32 +134,133 @@ TEST_F(PlatformEnvTest, AFolderDoesNotOpenAsAFile) {
   }
 }
 
-TEST_F(PlatformEnvTest, ReplaceFileSwapsInTheNewContent) {
+TEST_F(PlatformEnvTest, AReplacementPutsTheNewContentInPlaceInOneStep) {
   std::string target = dir_.File("PlyrList.bin");
   test::WriteBytes(target, "old roster");
-  test::WriteBytes(dir_.File("PlyrList.tmp"), "new roster");
-  ASSERT_TRUE(env_->ReplaceFile(dir_.File("PlyrList.tmp"), target));
+  Status status;
+  std::unique_ptr<FileReplacement> replacement = env_->StartReplacement(target, ReplaceFileOptions(), &status);
+  ASSERT_TRUE(replacement) << status.ToString();
+  ASSERT_TRUE(replacement->Write("new roster", 10));
+  // Until the commit the target holds its old content, and the new one waits
+  // in a temporary file of the program's own.
+  EXPECT_EQ(test::ReadBytes(target), "old roster");
+  EXPECT_EQ(TemporaryFiles().size(), 1u);
+  ASSERT_TRUE(replacement->Close());
+  status = replacement->Commit();
+  ASSERT_TRUE(status.ok()) << status.ToString();
   EXPECT_EQ(test::ReadBytes(target), "new roster");
-  EXPECT_FALSE(test::Exists(dir_.File("PlyrList.tmp")));
+  EXPECT_TRUE(TemporaryFiles().empty());
 
   // Onto a name that does not exist yet.
-  test::WriteBytes(dir_.File("a.tmp"), "first");
-  ASSERT_TRUE(env_->ReplaceFile(dir_.File("a.tmp"), dir_.File("ClanList.bin")));
+  ASSERT_TRUE(Replace(dir_.File("ClanList.bin"), "first").ok());
   EXPECT_EQ(test::ReadBytes(dir_.File("ClanList.bin")), "first");
 }
 
-TEST_F(PlatformEnvTest, AFailedReplaceLeavesTheTargetAsItWas) {
+TEST_F(PlatformEnvTest, AReplacementNotCommittedLeavesTheTargetAndNoTemporaryFile) {
   std::string target = dir_.File("PlyrList.bin");
   test::WriteBytes(target, "old roster");
-  EXPECT_FALSE(env_->ReplaceFile(dir_.File("missing.tmp"), target));
+  {
+    Status status;
+    std::unique_ptr<FileReplacement> replacement = env_->StartReplacement(target, ReplaceFileOptions(), &status);
+    ASSERT_TRUE(replacement);
+    ASSERT_TRUE(replacement->Write("half", 4));
+  }
   EXPECT_EQ(test::ReadBytes(target), "old roster");
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(PlatformEnvTest, AReplacementRefusesWhatItMustNotReplace) {
+  std::filesystem::create_directory(dir_.File("folder"));
+  test::WriteBytes(dir_.File("save.fl"), "old");
+  ReplaceFileOptions must_exist;
+  must_exist.must_exist = true;
+  ReplaceFileOptions other_file;
+  other_file.expected = FileIdentity{1, 2};
+  struct Case {
+    const char* label;
+    std::string target;
+    ReplaceFileOptions options;
+    Status::Code code;
+  } cases[] = {
+      {"a folder", dir_.File("folder"), ReplaceFileOptions(), Status::Code::kNotRegularFile},
+      {"a missing file that must exist", dir_.File("gone.fl"), must_exist, Status::Code::kNotFound},
+      {"another file than the one read", dir_.File("save.fl"), other_file, Status::Code::kChanged},
+      {"a missing folder", dir_.File("none") + kPathSeparator + "x.fl", ReplaceFileOptions(), Status::Code::kNotFound},
+  };
+  for (const Case& c : cases) {
+    Status status = Replace(c.target, "new", c.options);
+    EXPECT_EQ(status.code(), c.code) << c.label << ": " << status.ToString();
+    // The message names the file, or for a missing folder that folder.
+    EXPECT_NE(status.message().find(dir_.path()), std::string::npos) << c.label << ": " << status.message();
+  }
+  EXPECT_EQ(test::ReadBytes(dir_.File("save.fl")), "old");
+  EXPECT_FALSE(test::Exists(dir_.File("gone.fl")));
+  EXPECT_TRUE(TemporaryFiles().empty());
+
+  // The file that was read is replaced when it is still that file.
+  std::string bytes;
+  FileIdentity identity;
+  ASSERT_TRUE(env_->ReadFile(dir_.File("save.fl"), ReadFileOptions(), &bytes, &identity).ok());
+  ReplaceFileOptions same_file;
+  same_file.expected = identity;
+  EXPECT_TRUE(Replace(dir_.File("save.fl"), "new", same_file).ok());
+  EXPECT_EQ(test::ReadBytes(dir_.File("save.fl")), "new");
+}
+
+TEST_F(PlatformEnvTest, ReadFileTakesAWholeRegularFileUpToItsCap) {
+  test::WriteBytes(dir_.File("five"), "12345");
+  std::filesystem::create_directory(dir_.File("folder"));
+  struct Case {
+    const char* label;
+    std::string path;
+    uint64_t cap;
+    Status::Code code;
+    const char* bytes;
+  } cases[] = {
+      {"whole file", dir_.File("five"), 100, Status::Code::kOk, "12345"},
+      {"exactly the cap", dir_.File("five"), 5, Status::Code::kOk, "12345"},
+      {"above the cap", dir_.File("five"), 4, Status::Code::kTooLarge, ""},
+      {"missing", dir_.File("missing"), 100, Status::Code::kNotFound, ""},
+      {"a folder", dir_.File("folder"), 100, Status::Code::kNotRegularFile, ""},
+  };
+  for (const Case& c : cases) {
+    ReadFileOptions options;
+    options.max_bytes = c.cap;
+    std::string bytes = "stale";
+    FileIdentity identity;
+    Status status = env_->ReadFile(c.path, options, &bytes, &identity);
+    EXPECT_EQ(status.code(), c.code) << c.label << ": " << status.ToString();
+    EXPECT_EQ(bytes, c.bytes) << c.label;
+    EXPECT_EQ(identity.Known(), status.ok()) << c.label;
+    if (!status.ok()) {
+      EXPECT_NE(status.message().find(c.path), std::string::npos) << c.label;
+    }
+  }
+  // Two reads of one file give one identity; another file has another.
+  FileIdentity first, second, other;
+  std::string bytes;
+  test::WriteBytes(dir_.File("other"), "x");
+  ASSERT_TRUE(env_->ReadFile(dir_.File("five"), ReadFileOptions(), &bytes, &first).ok());
+  ASSERT_TRUE(env_->ReadFile(dir_.File("five"), ReadFileOptions(), &bytes, &second).ok());
+  ASSERT_TRUE(env_->ReadFile(dir_.File("other"), ReadFileOptions(), &bytes, &other).ok());
+  EXPECT_EQ(first, second);
+  EXPECT_FALSE(first == other);
+}
+
+TEST_F(PlatformEnvTest, ProbeFileTellsMissingFromPresent) {
+  test::WriteBytes(dir_.File("here"), "x");
+  std::filesystem::create_directory(dir_.File("folder"));
+  EXPECT_TRUE(env_->ProbeFile(dir_.File("here")).ok());
+  EXPECT_TRUE(env_->ProbeFile(dir_.File("missing")).IsNotFound());
+  EXPECT_TRUE(env_->ProbeFile(dir_.File("missing") + kPathSeparator + "x").IsNotFound());
+  EXPECT_EQ(env_->ProbeFile(dir_.File("folder")).code(), Status::Code::kNotRegularFile);
 }
 
 TEST_F(PlatformEnvTest, DeleteFileRemovesOnlyWhatExists) {
   test::WriteBytes(dir_.File("gone.fl"), "x");
-  EXPECT_TRUE(env_->DeleteFile(dir_.File("gone.fl")));
+  EXPECT_TRUE(env_->DeleteFile(dir_.File("gone.fl")).ok());
   EXPECT_FALSE(test::Exists(dir_.File("gone.fl")));
-  EXPECT_FALSE(env_->DeleteFile(dir_.File("gone.fl")));
+  EXPECT_TRUE(env_->DeleteFile(dir_.File("gone.fl")).IsNotFound());
 }
 
 TEST_F(PlatformEnvTest, ListFolderGivesFileSizesAndZeroForFolders) {
@@ -155,16 +280,29 @@ TEST_F(PlatformEnvTest, ListFolderGivesFileSizesAndZeroForFolders) {
 TEST_F(PlatformEnvTest, ListFolderStopsWhenTheVisitorSaysSo) {
   for (const char* name : {"a", "b", "c"}) test::WriteBytes(dir_.File(name), name);
   int visits = 0;
-  EXPECT_TRUE(env_->ListFolder(dir_.path(), [&](const std::string&, uint32_t) { return ++visits < 2; }));
+  EXPECT_TRUE(env_->ListFolder(dir_.path(), ListFolderOptions(), [&](const std::string&, uint32_t) {
+                     return ++visits < 2;
+                   }).ok());
   EXPECT_EQ(visits, 2);
+}
+
+TEST_F(PlatformEnvTest, ListFolderGivesOnlyTheFirstEntriesInItsOrder) {
+  for (const char* name : {"d", "b", "e", "a", "c"}) test::WriteBytes(dir_.File(name), name);
+  std::vector<std::pair<std::string, uint32_t>> all = List(dir_.path());
+  ASSERT_EQ(all.size(), 5u);
+  using Entries = std::vector<std::pair<std::string, uint32_t>>;
+  EXPECT_EQ(List(dir_.path(), 3), Entries(all.begin(), all.begin() + 3));
+  EXPECT_TRUE(List(dir_.path(), 0).empty());
 }
 
 TEST_F(PlatformEnvTest, ListFolderOfAMissingFolderFails) {
   bool visited = false;
-  EXPECT_FALSE(env_->ListFolder(dir_.File("missing") + kPathSeparator, [&](const std::string&, uint32_t) {
-    visited = true;
-    return true;
-  }));
+  Status status = env_->ListFolder(dir_.File("missing") + kPathSeparator, ListFolderOptions(),
+                                   [&](const std::string&, uint32_t) {
+                                     visited = true;
+                                     return true;
+                                   });
+  EXPECT_TRUE(status.IsNotFound()) << status.ToString();
   EXPECT_FALSE(visited);
 }
 
@@ -175,10 +313,13 @@ TEST_F(PlatformEnvTest, OverLongPathsAreRefusedEverywhere) {
   for (FileMode mode : {FileMode::kRead, FileMode::kWrite, FileMode::kCreateWrite}) {
     EXPECT_FALSE(env_->OpenFile(path, mode)) << static_cast<int>(mode);
   }
-  test::WriteBytes(dir_.File("short"), "kept");
-  EXPECT_FALSE(env_->ReplaceFile(dir_.File("short"), path));
-  EXPECT_EQ(test::ReadBytes(dir_.File("short")), "kept");
-  EXPECT_FALSE(env_->ListFolder(path + kPathSeparator, [](const std::string&, uint32_t) { return true; }));
+  EXPECT_EQ(Replace(path, "new").code(), Status::Code::kInvalidPath);
+  std::string bytes;
+  EXPECT_EQ(env_->ReadFile(path, ReadFileOptions(), &bytes).code(), Status::Code::kInvalidPath);
+  EXPECT_EQ(env_->ProbeFile(path).code(), Status::Code::kInvalidPath);
+  auto visit_all = [](const std::string&, uint32_t) { return true; };
+  EXPECT_EQ(env_->ListFolder(path + kPathSeparator, ListFolderOptions(), visit_all).code(),
+            Status::Code::kInvalidPath);
   EXPECT_FALSE(env_->OpenFile(std::string("a\0b", 3), FileMode::kCreateWrite));
   EXPECT_FALSE(env_->OpenFile("", FileMode::kRead));
 }
@@ -199,21 +340,22 @@ TEST_F(PlatformEnvTest, PathsOfUpTo999CharactersWorkAndTheLimitIsNeverACut) {
     EXPECT_TRUE(name == "." || name == "..") << name;
   }
 
-  std::string from = longest.substr(0, longest.size() - 1) + "y";
-  std::unique_ptr<File> file = env_->OpenFile(from, FileMode::kCreateWrite);
-  ASSERT_TRUE(file);
-  ASSERT_TRUE(file->Write("long", 4));
-  ASSERT_TRUE(file->Close());
-  ASSERT_TRUE(env_->ReplaceFile(from, longest));
+  // A replacement of a 999-character path works: its temporary file needs no
+  // longer path than the target.
+  Status written = Replace(longest, "long");
+  ASSERT_TRUE(written.ok()) << written.ToString();
   EXPECT_EQ(ReadThroughEnv(longest), "long");
-  EXPECT_FALSE(env_->ReplaceFile(longest, too_long));
+  written = Replace(longest, "longer");
+  ASSERT_TRUE(written.ok()) << written.ToString();
+  EXPECT_EQ(ReadThroughEnv(longest), "longer");
+  EXPECT_FALSE(Replace(too_long, "x").ok());
 
   std::map<std::string, uint32_t> sizes;
   for (const auto& [name, size] : List(folder)) sizes[name] = size;
-  EXPECT_EQ(sizes[longest.substr(folder.size())], 4u);
-  EXPECT_EQ(sizes.count(from.substr(folder.size())), 0u);
+  EXPECT_EQ(sizes[longest.substr(folder.size())], 6u);
+  EXPECT_EQ(sizes.size(), 1u);
 
-  EXPECT_TRUE(env_->DeleteFile(longest));
+  EXPECT_TRUE(env_->DeleteFile(longest).ok());
   EXPECT_EQ(ReadThroughEnv(longest), "<missing>");
 }
 

@@ -99,11 +99,11 @@ TEST(PosixEnvListTest, EntriesComeSortedByName) {
   std::filesystem::create_directory(dir.File("account"));
   PosixEnv env;
   std::vector<std::string> names;
-  ASSERT_TRUE(env.ListFolder(dir.path(), [&](const std::string& name, uint32_t size) {
-    names.push_back(name + ":" + std::to_string(size));
-    return true;
-  }));
-  std::vector<std::string> expected = {".:0", "..:0", "B.fl:1", "a.fl:1", "account:0", "b.fl:1", "c.fl:1"};
+  ASSERT_TRUE(env.ListFolder(dir.path(), ListFolderOptions(), [&](const std::string& name, uint32_t size) {
+                   names.push_back(name + ":" + std::to_string(size));
+                   return true;
+                 }).ok());
+  std::vector<std::string> expected = {"B.fl:1", "a.fl:1", "account:0", "b.fl:1", "c.fl:1"};
   EXPECT_EQ(names, expected);
 }
 

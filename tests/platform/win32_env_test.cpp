@@ -105,25 +105,26 @@ TEST_F(CurrentFolderTest, TheRootOfADriveHasNoSeparatorEither) {
   EXPECT_EQ(env_.CurrentFolder(), "C:");
 }
 
-TEST(Win32ListTest, ReportsDotEntriesAsFolders) {
+TEST(Win32ListTest, ReportsFilesWithTheirSizesAndLeavesOutTheDotEntries) {
   test::TempDir dir;
   test::WriteBytes(dir.File("abc.fl"), std::string(70000, 'z'));
   Win32Env env;
   std::vector<std::string> seen;
-  ASSERT_TRUE(env.ListFolder(dir.path(), [&](const std::string& name, uint32_t size) {
-    seen.push_back(name + ":" + std::to_string(size));
-    return true;
-  }));
-  std::sort(seen.begin(), seen.end());
-  EXPECT_EQ(seen, (std::vector<std::string>{"..:0", ".:0", "abc.fl:70000"}));
+  ASSERT_TRUE(env.ListFolder(dir.path(), ListFolderOptions(), [&](const std::string& name, uint32_t size) {
+                   seen.push_back(name + ":" + std::to_string(size));
+                   return true;
+                 }).ok());
+  EXPECT_EQ(seen, (std::vector<std::string>{"abc.fl:70000"}));
 
   // A folder given without its separator is listed all the same.
   int entries = 0;
-  EXPECT_TRUE(env.ListFolder(dir.path().substr(0, dir.path().size() - 1), [&](const std::string&, uint32_t) {
-    ++entries;
-    return true;
-  }));
-  EXPECT_EQ(entries, 3);
+  EXPECT_TRUE(env.ListFolder(dir.path().substr(0, dir.path().size() - 1), ListFolderOptions(),
+                             [&](const std::string&, uint32_t) {
+                               ++entries;
+                               return true;
+                             })
+                  .ok());
+  EXPECT_EQ(entries, 1);
 }
 
 // Empties this thread's queue before and after each test.

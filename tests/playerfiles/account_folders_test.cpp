@@ -78,12 +78,13 @@ TEST_F(AccountFoldersTest, AddFolderEntrySkipsDotsAndStopsAtTheCapacity) {
 class ManyEntriesEnv : public FaultInjectingEnv {
  public:
   ManyEntriesEnv(Env& base, uint32_t count) : FaultInjectingEnv(base), count_(count) {}
-  bool ListFolder(const std::string&, const std::function<bool(const std::string&, uint32_t)>& visit) override {
-    if (!visit(".", 0) || !visit("..", 0)) return true;
+  Status ListFolder(const std::string&, const ListFolderOptions&,
+                    const std::function<bool(const std::string&, uint32_t)>& visit) override {
+    if (!visit(".", 0) || !visit("..", 0)) return Status::Ok();
     for (uint32_t i = 0; i < count_; ++i) {
       if (!visit("e" + std::to_string(i), i)) break;
     }
-    return true;
+    return Status::Ok();
   }
 
  private:

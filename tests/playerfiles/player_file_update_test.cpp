@@ -209,7 +209,7 @@ TEST_F(PlayerFileUpdateTest, AFailedWriteLeavesTheFileAndTheRecordAsTheyWere) {
   env_.disk_space = 10;
   EXPECT_EQ(Update(), UpdateResult::kWriteFailed);
   EXPECT_EQ(ReadBytes(path_), before);
-  EXPECT_FALSE(test::Exists(path_ + "~"));
+  EXPECT_TRUE(test::TemporaryFilesIn(dir_.path()).empty());
   EXPECT_EQ(store_->PlayerFileHash[0], hash);
   env_.disk_space = -1;
   EXPECT_EQ(Update(), UpdateResult::kWritten);

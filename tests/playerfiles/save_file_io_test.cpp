@@ -183,7 +183,7 @@ TEST_F(SaveFileIoTest, SaveWritesAScrambledFileThatReadsBackLineForLine) {
   for (const std::string& line : lines) io_.AddOutputLine(line);
   const std::string path = dir_.File("out.fl");
   uint64_t hash = 0;
-  ASSERT_TRUE(SaveScrambledFile(io_, path, &hash));
+  ASSERT_TRUE(SaveScrambledFile(io_, path, FileIdentity(), &hash).ok());
   EXPECT_TRUE(io_.FileOk());
   std::string bytes = ReadBytes(path);
   EXPECT_EQ(bytes.substr(0, 4), "FLS1");
@@ -193,15 +193,15 @@ TEST_F(SaveFileIoTest, SaveWritesAScrambledFileThatReadsBackLineForLine) {
   for (const std::string& line : lines) expected_text += line + "\n";
   EXPECT_EQ(test::Unscramble(bytes), expected_text);
   EXPECT_EQ(Read(path), lines);
-  EXPECT_FALSE(test::Exists(path + "~"));
+  EXPECT_TRUE(test::TemporaryFilesIn(dir_.path()).empty());
 }
 
 TEST_F(SaveFileIoTest, SaveWithNothingToWriteLeavesTheFileAlone) {
   const std::string path = dir_.File("keep.fl");
   WriteBytes(path, "old");
-  EXPECT_FALSE(SaveScrambledFile(io_, path));
+  EXPECT_FALSE(SaveScrambledFile(io_, path).ok());
   io_.AddOutputLine("x");
-  EXPECT_FALSE(SaveScrambledFile(io_, ""));
+  EXPECT_FALSE(SaveScrambledFile(io_, "").ok());
   EXPECT_EQ(ReadBytes(path), "old");
   EXPECT_TRUE(env_.messages.empty());
 }
@@ -227,10 +227,10 @@ TEST_F(SaveFileIoTest, AFailedSaveLeavesTheOldFileWhole) {
     const std::string old = test::WriteCharacterFile(path, "Old", {"money = 1"});
     fault.inject(env);
     for (int i = 0; i < 100; ++i) io.AddOutputLine("line " + std::to_string(i) + std::string(40, 'q'));
-    EXPECT_FALSE(SaveScrambledFile(io, path)) << fault.what;
+    EXPECT_FALSE(SaveScrambledFile(io, path).ok()) << fault.what;
     EXPECT_FALSE(io.FileOk()) << fault.what;
     EXPECT_EQ(ReadBytes(path), old) << fault.what;
-    EXPECT_FALSE(test::Exists(path + "~")) << fault.what;
+    EXPECT_TRUE(test::TemporaryFilesIn(dir_.path()).empty()) << fault.what;
     EXPECT_TRUE(env.messages.empty()) << fault.what;
   }
 }

@@ -90,7 +90,7 @@ TEST_F(ZTFileIOTest, OutputLinesSkipEmptyAndSaveWithLineEnds) {
   std::string lines = dir_.File("lines.log");
   ASSERT_TRUE(io_.SaveLineFile(lines, COMPRESS_NONE));
   EXPECT_EQ(test::ReadBytes(lines), "A\r\nB\r\n");
-  EXPECT_FALSE(test::Exists(lines + "~"));
+  EXPECT_TRUE(test::TemporaryFilesIn(dir_.path()).empty());
 }
 
 TEST_F(ZTFileIOTest, NothingIsWrittenForAnEmptyListOrPath) {
@@ -129,7 +129,7 @@ TEST_F(ZTFileIOTest, FailedSavesLeaveTheTargetAsItWas) {
     EXPECT_FALSE(io.SaveTextFile(path, COMPRESS_NONE)) << fault.name;
     EXPECT_FALSE(io.FileOk()) << fault.name;
     EXPECT_EQ(test::ReadBytes(path), "old content\n") << fault.name;
-    EXPECT_FALSE(test::Exists(path + "~")) << fault.name;
+    EXPECT_TRUE(test::TemporaryFilesIn(dir_.path()).empty()) << fault.name;
     EXPECT_TRUE(env.messages.empty()) << fault.name;
   }
 }

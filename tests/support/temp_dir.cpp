@@ -42,4 +42,14 @@ std::string ReadBytes(const std::string& path) {
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(kTemporaryFilePrefix, 0) == 0) found.push_back(name);
+  }
+  return found;
+}
+
 }  // namespace rm::test

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace rm::test {
 
@@ -27,6 +28,9 @@ class TempDir {
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 bool Exists(const std::string& path);
+// The names of the files in folder that a replacement writes before it takes the
+// target's place (".rostermill-<random>.tmp"); empty when none is left.
+std::vector<std::string> TemporaryFilesIn(const std::string& folder);
 
 }  // namespace rm::test
 
