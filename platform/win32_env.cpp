@@ -230,6 +230,14 @@ class HandleCloser {
 // What is at path, without following a link there: its attributes and identity.
 // ERROR_FILE_NOT_FOUND and ERROR_PATH_NOT_FOUND tell that nothing is there.
 DWORD InspectWithoutFollowing(const std::wstring& path, BY_HANDLE_FILE_INFORMATION* info) {
+  // A link shows in its attributes; Wine cannot open some links as themselves.
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return ::GetLastError();
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    *info = BY_HANDLE_FILE_INFORMATION{};
+    info->dwFileAttributes = attributes;
+    return ERROR_SUCCESS;
+  }
   HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -367,6 +375,12 @@ Status Win32Env::ReadFile(const std::string& path, const ReadFileOptions& option
   const std::wstring wide = WidePath(path);
   if (wide.empty()) return Status(Status::Code::kInvalidPath, path + ": cannot be converted to a Windows path");
   const bool refuse_links = options.links == LinkPolicy::kRefuse;
+  if (refuse_links) {
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      return NotRegular(path, "is a link (reparse point)");
+    }
+  }
   // Readers let others do anything, so that reading a character file never
   // blocks the server that writes it.
   HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

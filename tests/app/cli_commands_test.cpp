@@ -103,5 +103,21 @@ TEST_F(CliCommandsTest, AScanThatFindsNothingFails) {
   EXPECT_EQ(Run({"report", "Amy"}), cli::kExitFailed);
 }
 
+TEST_F(CliCommandsTest, AnUpdateAfterAnIncompleteScanWritesNothing) {
+  // The roster knows Bob's file; the next run is pointed at another accounts
+  // folder, in which the scan finds no character files. The update must not
+  // write the file that only PlyrList.bin names.
+  ASSERT_EQ(Run({"validate", "[nh]Bob"}), cli::kExitOk);
+  const std::string bob_bytes = ReadBytes(bob_);
+  std::filesystem::create_directories(dir_.File("other") + "/acct");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cli::RunCommandLine({"--quiet", "--program-dir", dir_.File("program"), "--accounts", dir_.File("other"),
+                                 "update"}),
+            cli::kExitFailed);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no save file was updated"), std::string::npos) << err;
+  EXPECT_EQ(ReadBytes(bob_), bob_bytes);
+}
+
 }  // namespace
 }  // namespace rm::test

@@ -127,6 +127,73 @@ TEST(Win32ListTest, ReportsFilesWithTheirSizesAndLeavesOutTheDotEntries) {
   EXPECT_EQ(entries, 1);
 }
 
+// Links (reparse points) in an account folder: made with CreateSymbolicLinkW
+// where the system lets this process make them.
+class Win32LinksTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::WriteBytes(dir_.File("outside.fl"), "root's own bytes");
+    std::filesystem::create_directory(dir_.File("account"));
+    const std::wstring link = std::filesystem::path(dir_.File("account\\link.fl")).wstring();
+    const std::wstring target = std::filesystem::path(dir_.File("outside.fl")).wstring();
+    // Wine answers CreateSymbolicLinkW with success but makes nothing.
+    if (!::CreateSymbolicLinkW(link.c_str(), target.c_str(), 0) ||
+        ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      GTEST_SKIP() << "this system makes no symbolic link here (error " << ::GetLastError() << ")";
+    }
+  }
+
+  test::TempDir dir_;
+  Win32Env env_;
+};
+
+TEST_F(Win32LinksTest, ALinkIsNotListedNorReadNorReplaced) {
+  test::WriteBytes(dir_.File("account\\real.fl"), "12345");
+  std::vector<std::string> seen;
+  ASSERT_TRUE(env_.ListFolder(dir_.File("account\\"), ListFolderOptions(), [&](const std::string& name, uint32_t size) {
+                    seen.push_back(name + ":" + std::to_string(size));
+                    return true;
+                  }).ok());
+  EXPECT_EQ(seen, (std::vector<std::string>{"real.fl:5"}));
+
+  ReadFileOptions refuse;
+  refuse.links = LinkPolicy::kRefuse;
+  std::string bytes;
+  EXPECT_EQ(env_.ReadFile(dir_.File("account\\link.fl"), refuse, &bytes).code(), Status::Code::kNotRegularFile);
+  EXPECT_TRUE(bytes.empty());
+
+  ReplaceFileOptions options;
+  options.links = LinkPolicy::kRefuse;
+  Status status;
+  EXPECT_FALSE(env_.StartReplacement(dir_.File("account\\link.fl"), options, &status));
+  EXPECT_EQ(status.code(), Status::Code::kNotRegularFile) << status.ToString();
+  EXPECT_EQ(test::ReadBytes(dir_.File("outside.fl")), "root's own bytes");
+}
+
+TEST(Win32ReplaceTest, AReadOnlyFileIsNotReplacedAndAHiddenOneStaysHidden) {
+  test::TempDir dir;
+  const std::string read_only = dir.File("read-only.fl");
+  test::WriteBytes(read_only, "old");
+  ASSERT_TRUE(::SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
+  Win32Env env;
+  Status status;
+  EXPECT_FALSE(env.StartReplacement(read_only, ReplaceFileOptions(), &status));
+  EXPECT_EQ(status.code(), Status::Code::kReadOnly) << status.ToString();
+  ::SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(test::ReadBytes(read_only), "old");
+
+  const std::string hidden = dir.File("hidden.fl");
+  test::WriteBytes(hidden, "old");
+  ASSERT_TRUE(::SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  std::unique_ptr<FileReplacement> replacement = env.StartReplacement(hidden, ReplaceFileOptions(), &status);
+  ASSERT_TRUE(replacement) << status.ToString();
+  ASSERT_TRUE(replacement->Write("new", 3));
+  replacement->Close();
+  ASSERT_TRUE(replacement->Commit().ok());
+  EXPECT_EQ(test::ReadBytes(hidden), "new");
+  EXPECT_TRUE(::GetFileAttributesA(hidden.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
 // Empties this thread's queue before and after each test.
 class MessageQueueTest : public testing::Test {
  protected:
