@@ -46,22 +46,10 @@ void QUIL_HelperFuncs::RemovePlayer(const std::string& name) {
 void QUIL_HelperFuncs::RemovePlayerAt(uint32_t p) {
   RosterStore& s = store_;
   if (s.NumPlayers == 0 || p >= s.NumPlayers) return;
-  for (uint32_t k = p; k + 1 < s.NumPlayers; ++k) {
-    s.PlayerName[k].swap(s.PlayerName[k + 1]);
-    s.PlayerClan[k].swap(s.PlayerClan[k + 1]);
-    s.PlayerFile[k].swap(s.PlayerFile[k + 1]);
-    s.PlayerStatus[k] = s.PlayerStatus[k + 1];
-    s.PlayerScanFlags[k] = s.PlayerScanFlags[k + 1];
-    s.PlayerIncomplete[k] = s.PlayerIncomplete[k + 1];
-    s.PlayerFileLength[k] = s.PlayerFileLength[k + 1];
-    s.PlayerFileHash[k] = s.PlayerFileHash[k + 1];
-    s.PlayerFileIdentity[k] = s.PlayerFileIdentity[k + 1];
-    s.PlayerPathMismatch[k] = s.PlayerPathMismatch[k + 1];
-    s.Lines[k].Swap(s.Lines[k + 1]);
-  }
+  for (uint32_t k = p; k + 1 < s.NumPlayers; ++k) s.MovePlayerSlot(k + 1, k);
   --s.NumPlayers;
-  // The vacated slot now holds the removed player's line table; give it back.
-  s.Lines[s.NumPlayers].Release();
+  // The vacated slot now holds the removed player: give its memory back.
+  s.ResetPlayerSlot(s.NumPlayers);
 }
 
 void QUIL_HelperFuncs::RemovePlayersAt(const std::vector<uint32_t>& indexes) {
@@ -78,10 +66,10 @@ void QUIL_HelperFuncs::RemoveUnseenPlayers() {
   RemovePlayersAt(unseen);
 }
 
-void QUIL_HelperFuncs::RemoveMissingPlayers(bool skip_read_files) {
+void QUIL_HelperFuncs::RemoveMissingPlayers(MissingFileCheck check) {
   std::vector<uint32_t> missing;
   for (uint32_t p = 0; p < store_.NumPlayers; ++p) {
-    if (skip_read_files && TestFlagBit(store_.PlayerScanFlags[p], SeenInScan) && !store_.PlayerPathMismatch[p]) {
+    if (check == MissingFileCheck::kSkipFilesJustRead && TestFlagBit(store_.PlayerScanFlags[p], SeenInScan) && !store_.PlayerPathMismatch[p]) {
       continue;
     }
     if (!store_.PlayerFile[p].empty() && !store_.PlayerName[p].empty() && !io_.FileExists(store_.PlayerFile[p])) {

@@ -13,6 +13,14 @@
 
 namespace rm {
 
+// Which players RemoveMissingPlayers looks at.
+enum class MissingFileCheck {
+  kEveryPlayer,
+  // Not the players whose file the scan has just read (met in their own file):
+  // those files were there a moment ago.
+  kSkipFilesJustRead,
+};
+
 class QUIL_HelperFuncs {
  public:
   QUIL_HelperFuncs(RosterStore& store, ZTFileIO& io) : store_(store), io_(io) {}
@@ -33,10 +41,8 @@ class QUIL_HelperFuncs {
   void RemovePlayerAt(uint32_t p);
   // Removes every player with a name whose SeenInScan bit is clear.
   void RemoveUnseenPlayers();
-  // Removes every player with a name and a file path whose file cannot be opened.
-  // With skip_read_files, players whose file the scan has just read (SeenInScan
-  // and met in their own file) are not opened again.
-  void RemoveMissingPlayers(bool skip_read_files = false);
+  // Removes every player with a name and a file path whose file does not exist.
+  void RemoveMissingPlayers(MissingFileCheck check = MissingFileCheck::kEveryPlayer);
 
   // --- roster files ---
   // ListVersion "1.101"; ClanListPath and PlayerListPath in ProgramFolder.

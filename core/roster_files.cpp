@@ -63,17 +63,11 @@ void QUIL_HelperFuncs::LoadPlayerList() {
   if (players == 0) return;
   store_.NumPlayers = players;
   for (uint32_t p = 0; p < players; ++p) {
-    store_.PlayerName[p] = io_.ReadLine();
-    store_.PlayerStatus[p] = io_.ReadUInt();
-    store_.PlayerClan[p] = io_.ReadLine();
-    store_.PlayerFile[p] = io_.ReadLine();
-    store_.PlayerScanFlags[p] = 0;
-    store_.PlayerIncomplete[p] = false;
-    store_.PlayerFileLength[p] = 0;
-    store_.PlayerFileHash[p] = 0;
-    store_.PlayerFileIdentity[p] = FileIdentity();
-    store_.PlayerPathMismatch[p] = false;
-    store_.Lines[p].Clear();
+    std::string name = io_.ReadLine();
+    const uint32_t status = io_.ReadUInt();
+    std::string clan = io_.ReadLine();
+    std::string file = io_.ReadLine();
+    store_.InitPlayerSlot(p, name, file, clan, status);
   }
 }
 

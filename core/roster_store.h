@@ -44,6 +44,18 @@ inline constexpr uint32_t ClanFlagFreelancer = 2;
 // Bit of PlayerScanFlags: the scan found this player's character file.
 inline constexpr uint32_t SeenInScan = 0;
 
+// What was read of one save file: its length and fingerprint (a hash of its
+// bytes), to tell later whether the file on disk still holds them; which file it
+// was; the kind of container it came in; and whether a line table held all its
+// lines.
+struct ParsedFileInfo {
+  uint32_t length = 0;
+  uint64_t hash = 0;
+  FileIdentity identity;
+  int32_t container_kind = -1;  // -1: a plain file
+  bool incomplete = false;      // more lines than a table holds: never rewritten
+};
+
 struct RosterStore {
   // --- clan table ---
   uint32_t NumClans = 0;
@@ -71,20 +83,23 @@ struct RosterStore {
   std::array<std::string, kMaxPlayers> PlayerFile;
   std::array<std::string, kMaxPlayers> PlayerClan;
   // Each player's lines as last parsed, with their line kinds (LineCount is
-  // Lines[p].Count()). A table holds at most 30000 lines; PlayerIncomplete marks a
-  // player whose file had more, so that the file is never rewritten from it.
+  // Lines[p].Count()), and what was read of that file.
   std::array<LineTable, kMaxPlayers> Lines;
-  std::array<bool, kMaxPlayers> PlayerIncomplete{};
-  // Length and hash of the bytes that each player's line table was parsed from,
-  // so that an update can tell whether the file changed on disk since.
-  std::array<uint32_t, kMaxPlayers> PlayerFileLength{};
-  std::array<uint64_t, kMaxPlayers> PlayerFileHash{};
-  // Which file on disk that was (unknown when the file could not be read).
-  std::array<FileIdentity, kMaxPlayers> PlayerFileIdentity{};
+  std::array<ParsedFileInfo, kMaxPlayers> PlayerFileRead{};
   // Set by the scan when it met a known character in another file than its
   // recorded PlayerFile: the line table then belongs to another file, and the
   // update leaves the player out until a scan meets it in its own file again.
   std::array<bool, kMaxPlayers> PlayerPathMismatch{};
+
+  // --- player slots: the only code that touches every per-player array ---
+  // A new player in slot p: every field written, nothing left of a player that
+  // held the slot before; an empty line table.
+  void InitPlayerSlot(uint32_t p, const std::string& name, const std::string& file, const std::string& clan,
+                      uint32_t status);
+  // Slot p emptied of its player (its line table's memory given back).
+  void ResetPlayerSlot(uint32_t p);
+  // The player in slot from moved to slot to; slot from keeps to's old contents.
+  void MovePlayerSlot(uint32_t from, uint32_t to);
 
   // --- paths, settings and run state ---
   // Set when the last scan ran to its end. An update run writes only the files

@@ -37,9 +37,9 @@ bool ZTTree::FindOrInsert(const std::string& key) {
   return false;
 }
 
-void ZTTree::Clear(bool seed) {
+void ZTTree::Clear(Seed seed) {
   node_count_ = 0;
-  if (seed) FindOrInsert("mzzzzz");
+  if (seed == Seed::kWithRoot) FindOrInsert("mzzzzz");
 }
 
 }  // namespace rm

@@ -21,8 +21,11 @@ class ZTTree {
   // True when key was already in the tree. False when it has been inserted now,
   // and also false, without inserting, when key is empty or the pool is full.
   bool FindOrInsert(const std::string& key);
-  // Empties the tree; with seed, inserts "mzzzzz" as the root.
-  void Clear(bool seed);
+  // Whether Clear seeds the emptied tree with "mzzzzz" as its root, the only
+  // balancing the tree gets (names tend to spread around it).
+  enum class Seed { kNone, kWithRoot };
+  // Empties the tree; with Seed::kWithRoot, inserts "mzzzzz" as the root.
+  void Clear(Seed seed);
 
   uint32_t NodeCount() const { return node_count_; }
 

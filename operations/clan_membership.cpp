@@ -55,17 +55,22 @@ void MatchClans(RosterStore& store) {
   }
 }
 
+uint32_t PlayerOfServerListEntry(const RosterContext& context, const std::string& entry) {
+  return entry.size() > 3 ? context.helpers.FindPlayer(entry.substr(3)) : NotFound;
+}
+
+bool MakeMemberOfCurrentClan(RosterStore& store, uint32_t p) {
+  const std::string* clan = CurrentClanName(store);
+  if (clan == nullptr || p >= store.NumPlayers) return false;
+  store.PlayerStatus[p] = StatusValidated;
+  store.PlayerClan[p] = *clan;
+  return true;
+}
+
 bool AddToClan(RosterContext& context, const std::string& entry, int position) {
   if (entry.empty()) return false;
-  RosterStore& store = context.store;
-  store.SelectedEntry = position;
-  uint32_t p = PlayerOfEntry(context, entry.size() > 3 ? entry.substr(3) : std::string());
-  const std::string* clan = CurrentClanName(store);
-  bool changed = p != NotFound && clan != nullptr;
-  if (changed) {
-    store.PlayerStatus[p] = StatusValidated;
-    store.PlayerClan[p] = *clan;
-  }
+  context.store.SelectedEntry = position;
+  const bool changed = MakeMemberOfCurrentClan(context.store, PlayerOfServerListEntry(context, entry));
   context.window.RefreshLists();
   return changed;
 }

@@ -21,6 +21,14 @@ bool NameCarriesTag(const std::string& name, const std::string& tag);
 // that no tag claims become validated members of the default clan.
 void MatchClans(RosterStore& store);
 
+// The player that an entry of the server list names (the entry without its
+// three-character marker), or NotFound.
+uint32_t PlayerOfServerListEntry(const RosterContext& context, const std::string& entry);
+
+// Makes player p a validated member of the current clan. Returns false, changing
+// nothing, when CurrentClan names no clan or p is not a player.
+bool MakeMemberOfCurrentClan(RosterStore& store, uint32_t p);
+
 // The selection commands. entry is the text of the selected list entry (for the
 // server list with its three-character marker) and position its index in the
 // list; an empty entry means nothing was selected, and nothing happens. Each ends

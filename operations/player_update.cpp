@@ -4,7 +4,6 @@
 #include "operations/player_logging.h"
 #include "operations/server_scan.h"
 #include "playerfiles/account_folders.h"
-#include "playerfiles/player_file_update.h"
 #include "streams/flag_bits.h"
 
 namespace rm {
@@ -15,19 +14,30 @@ constexpr uint32_t kNoticeWaits = 4;
 constexpr uint32_t kPauseSteps = 20;
 constexpr uint32_t kWaitMs = 50;
 
-// Whether player i's save file may be written: the last scan met the character
-// in its recorded file, and that file lies below the accounts folder. A path
-// read from PlyrList.bin alone is never written to.
+// Whether player i's save file may be written: the last scan met the character,
+// and its file lies below the accounts folder. A path read from PlyrList.bin
+// alone is never written to.
 bool MayWriteSaveFile(const RosterStore& store, uint32_t i) {
-  return TestFlagBit(store.PlayerScanFlags[i], SeenInScan) && !store.PlayerPathMismatch[i] &&
-         IsPathBelowFolder(store.PlayerFile[i], store.AccountsRoot);
+  return TestFlagBit(store.PlayerScanFlags[i], SeenInScan) && IsPathBelowFolder(store.PlayerFile[i], store.AccountsRoot);
 }
 
 }  // namespace
 
+std::string DescribeNotUpdated(const FileNotUpdated& file) {
+  std::string text = file.path + ": not updated: " + DescribeUpdateResult(file.result);
+  if (!file.status.ok()) {
+    // The system's reason, without the path that the text already names.
+    std::string reason = file.status.message();
+    if (reason.compare(0, file.path.size() + 2, file.path + ": ") == 0) reason.erase(0, file.path.size() + 2);
+    text += " (" + reason + ")";
+  }
+  return text;
+}
+
 void ShowUpdatingNotice(RosterContext& context) {
   context.window.ShowStatus("Updating player files, please wait...");
   context.window.RefreshLists();
+  if (!context.window.NeedsTimeToShowStatus()) return;
   for (uint32_t i = 0; i < kNoticeWaits; ++i) context.env.SleepMs(kWaitMs);
 }
 
@@ -44,15 +54,29 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
   summary.ran = true;
   ShowUpdatingNotice(context);
   for (uint32_t i = 0; i < n && i < store.NumPlayers; ++i) {
-    if (!MayWriteSaveFile(store, i)) {
-      ++summary.left_alone;
+    UpdateOutcome outcome;
+    if (store.PlayerPathMismatch[i]) {
+      outcome.result = UpdateResult::kOtherCharacter;
+    } else if (!MayWriteSaveFile(store, i)) {
+      outcome.result = UpdateResult::kNotMetByScan;
     } else {
-      switch (UpdatePlayerFile(store, context.io, context.helpers, store.PlayerFile[i], i)) {
-        case UpdateResult::kWritten: ++summary.written; break;
-        case UpdateResult::kWriteFailed: ++summary.failed; break;
-        case UpdateResult::kLeftAlone: ++summary.left_alone; break;
-        case UpdateResult::kNothingToDo: break;
-      }
+      outcome = UpdatePlayerFile(store, context.io, context.helpers, store.PlayerFile[i], i);
+    }
+    switch (outcome.result) {
+      case UpdateResult::kWritten: ++summary.written; break;
+      case UpdateResult::kNothingToDo: break;
+      case UpdateResult::kWriteFailed: ++summary.failed; break;
+      case UpdateResult::kUnknownClan:
+      case UpdateResult::kIncompleteTable:
+      case UpdateResult::kUnreadable:
+      case UpdateResult::kChangedSinceScan:
+      case UpdateResult::kOtherCharacter:
+      case UpdateResult::kNoHouseLine:
+      case UpdateResult::kNotMetByScan: ++summary.left_alone; break;
+    }
+    if (outcome.result != UpdateResult::kWritten && outcome.result != UpdateResult::kNothingToDo) {
+      summary.not_updated.push_back(FileNotUpdated{store.PlayerFile[i], outcome.result, outcome.status});
+      context.window.ReportProblem(DescribeNotUpdated(summary.not_updated.back()));
     }
     if (pause != 0) context.env.SleepMs(pause);
     if (store.StopRequested) return summary;

@@ -5,10 +5,23 @@
 #define ROSTERMILL_OPERATIONS_PLAYER_UPDATE_H_
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "operations/roster_context.h"
+#include "playerfiles/player_file_update.h"
 
 namespace rm {
+
+// One save file that an update run did not write, and why.
+struct FileNotUpdated {
+  std::string path;
+  UpdateResult result = UpdateResult::kNothingToDo;
+  Status status;  // the operating system's reason, where there is one
+};
+
+// "<path>: not updated: <reason>", for the administrator.
+std::string DescribeNotUpdated(const FileNotUpdated& file);
 
 struct UpdateSummary {
   bool ran = false;        // false: empty roster (or, for the command, another long operation runs)
@@ -17,18 +30,20 @@ struct UpdateSummary {
   uint32_t written = 0;
   uint32_t left_alone = 0;  // skipped for safety (see UpdatePlayerFile)
   uint32_t failed = 0;      // could not be written; the file is as it was
+  std::vector<FileNotUpdated> not_updated;  // the files left alone or failed, in roster order
 };
 
 // "Updating player files, please wait..." on the status line, the lists rebuilt,
-// then four waits of 50 ms.
+// then four waits of 50 ms for a window to show it.
 void ShowUpdatingNotice(RosterContext& context);
 
 // Rewrites the save file of every player in roster order, pausing
 // PlayerDelayMs / 50 ms after each; StopRequested ends the run after the current
 // player. Only files that the last scan met and that lie below AccountsRoot are
 // written: nothing at all when that scan did not complete, and no player whose
-// line table belongs to another file than its recorded one. Ends with "Player
-// Update Complete".
+// line table belongs to another file than its recorded one. Every file not
+// written is told to the window (ReportProblem) with its reason. Ends with
+// "Player Update Complete".
 UpdateSummary RunPlayerUpdate(RosterContext& context);
 
 // The update as its button starts it: ignored while another long operation runs;

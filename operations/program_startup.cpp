@@ -7,10 +7,7 @@
 namespace rm {
 
 void LoadRosterAtStartup(RosterContext& context) {
-  if (LoadStartupTables(context.store, context.io, context.helpers)) {
-    ParsePlayerListFiles(context.store, context.io);
-    context.helpers.RemoveMissingPlayers();
-  }
+  if (LoadStartupTables(context.store, context.io, context.helpers)) context.helpers.RemoveMissingPlayers();
 }
 
 ScanResult RunInitialSequence(RosterContext& context, bool window_shown) {
@@ -26,6 +23,10 @@ ScanResult RunInitialSequence(RosterContext& context, bool window_shown) {
     LongOperationGuard guard(context);
     result = ScanServer(context);
   }
+  // The players of PlyrList.bin get their save files' lines at start-up; the
+  // scan has just read those of every player it met, so only the others are read
+  // here, and each file is read once.
+  ParsePlayerListFiles(store, context.io, PlayerListParse::kOnlyPlayersNotSeenInScan);
   MatchClans(store);
   context.window.RefreshLists();
   return result;

@@ -9,14 +9,16 @@
 
 namespace rm {
 
-// Factions, ClanList.bin or the base clans, PlyrList.bin with every player's save
-// file parsed, then the players whose save file is gone removed. ProgramFolder
-// must be set.
+// Factions, ClanList.bin or the base clans, PlyrList.bin, then the players whose
+// save file is gone removed. ProgramFolder must be set. The players' save files
+// are parsed by RunInitialSequence, which the program runs next.
 void LoadRosterAtStartup(RosterContext& context);
 
 // The window's initial sequence: run settings reset (PlayerDelayMs 0,
 // StopRequested false, WindowShown as given, AutoValidate 0, CurrentClan 0,
-// SelectedEntry 0), the scan, then the membership pass and RefreshLists.
+// SelectedEntry 0), the scan, the save files of the players the scan did not
+// meet parsed into their line tables (those it met it has just parsed), then the
+// membership pass and RefreshLists.
 ScanResult RunInitialSequence(RosterContext& context, bool window_shown);
 
 // What closing the window does: StopRequested set, AutoValidate 0, then

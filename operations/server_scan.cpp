@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "operations/safe_name.h"
 #include "playerfiles/account_folders.h"
@@ -31,22 +32,22 @@ std::string MoreThanMessage() {
 bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* stopped) {
   RosterStore& store = context.store;
   ZTFileIO& io = context.io;
-  std::vector<FolderEntry>& entries = io.FolderEntries();
   for (;;) {
     store.NumAccountFolders = 0;
     store.NumCharFiles = 0;
-    ListFolder(io, store.AccountsRoot);
-    if (!entries.empty()) break;
+    if (!ListFolder(io, store.AccountsRoot).empty()) break;
     context.env.ShowMessage("No server files found on this computer, aborting scan.");
-    BrowseResult choice = BrowseForFile(io, "Find MP files", "accounts", "cfg", "Configuration", "", 1);
+    BrowseResult choice =
+        BrowseForFile(io, "Find MP files", "accounts", "cfg", "Configuration", "", FileDialogKind::kOpen);
     if (choice.Chosen != 1 || choice.Folder.empty()) return false;
     store.AccountsRoot = choice.Folder;
   }
-  if (entries.size() >= kScanLimit) {
+  const std::vector<FolderEntry>& root_entries = io.FolderEntries();
+  if (root_entries.size() >= kScanLimit) {
     context.env.ShowMessage(MoreThanMessage());
     return false;
   }
-  for (const FolderEntry& entry : entries) {
+  for (const FolderEntry& entry : root_entries) {
     if (entry.size == 0 && store.NumAccountFolders < kMaxAccountFolders) {
       store.AccountFolders[store.NumAccountFolders++] = entry.path + kPathSeparator;
     }
@@ -58,7 +59,8 @@ bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* 
   for (uint32_t a = 0; a < store.NumAccountFolders && store.NumCharFiles < kScanLimit; ++a) {
     // The game server's user can write the account folders: a folder that has
     // become a link since the root was listed is not followed.
-    const Status listed = ListFolder(io, store.AccountFolders[a], LinkPolicy::kRefuse);
+    Status listed;
+    const std::vector<FolderEntry>& entries = ListFolder(io, store.AccountFolders[a], LinkPolicy::kRefuse, &listed);
     if (WorthReporting(listed)) context.window.ReportProblem(listed.message());
     if (entries.empty()) continue;
     if (folder_pause != 0) context.env.SleepMs(folder_pause);
@@ -97,21 +99,28 @@ ScanResult ScanServer(RosterContext& context) {
     return stopped ? ScanResult::kStopped : ScanResult::kAborted;
   }
 
-  store.NameIndex.Clear(true);
+  store.NameIndex.Clear(ZTTree::Seed::kWithRoot);
   for (uint32_t p = 0; p < store.NumPlayers; ++p) store.PlayerScanFlags[p] = 0;
   bool told_roster_full = false;
   uint64_t line_bytes = 0;  // held by the line tables taken in this scan
+  // FindPlayer by a map instead of a walk over the roster for every file: the
+  // first index of each name, as FindPlayer gives it. Only this scan adds players
+  // while it runs (a second scan cannot start from a handler), at the end.
+  std::unordered_map<std::string, uint32_t> first_player_of;
+  first_player_of.reserve(store.NumPlayers + store.NumCharFiles);
+  for (uint32_t p = 0; p < store.NumPlayers; ++p) first_player_of.emplace(store.PlayerName[p], p);
   for (uint32_t i = 0; i < store.NumCharFiles; ++i) {
     if (store.PlayerDelayMs != 0) context.env.SleepMs(store.PlayerDelayMs);
     context.window.PumpMessages();
     if (store.StopRequested) return ScanResult::kStopped;
     // The work list may have been changed by a handler; read the path now.
     const std::string file = store.CharFiles[i];
-    std::string name = SafeName(ParseCharacterFile(context.io, file));
-    if (WorthReporting(context.io.LastStatus())) {
-      context.window.ReportProblem(context.io.LastStatus().message());
+    const ParsedCharacter parsed = ParseCharacterFile(context.io, file);
+    if (WorthReporting(parsed.status)) {
+      context.window.ReportProblem(parsed.status.message());
       continue;
     }
+    std::string name = SafeName(parsed.name);
     if (name.empty()) continue;
     const uint64_t file_line_bytes = context.io.ParseTable().TextBytes();
     if (line_bytes + file_line_bytes > context.io.MaxRosterLineBytes()) {
@@ -126,7 +135,8 @@ ScanResult ScanServer(RosterContext& context) {
       context.window.ShowStatus(status + name);
     }
     while (store.NameIndex.FindOrInsert(name)) name += ".";
-    uint32_t p = context.helpers.FindPlayer(name);
+    const auto known = first_player_of.find(name);
+    uint32_t p = known == first_player_of.end() ? NotFound : known->second;
     if (p == NotFound) {
       if (store.NumPlayers >= kMaxPlayers) {
         // The roster is full: this character waits for a later scan, after the
@@ -139,24 +149,18 @@ ScanResult ScanServer(RosterContext& context) {
         }
         continue;
       }
-      p = store.NumPlayers;
-      store.PlayerScanFlags[p] = 0;
-      SetFlagBit(store.PlayerScanFlags[p], SeenInScan);
-      store.PlayerName[p] = name;
-      store.PlayerFile[p] = file;
-      store.PlayerStatus[p] = StatusUnassigned;
-      store.PlayerClan[p] = store.DefaultClanName;
-      store.PlayerPathMismatch[p] = false;
-      ++store.NumPlayers;
+      p = store.NumPlayers++;
+      store.InitPlayerSlot(p, name, file, store.DefaultClanName, StatusUnassigned);
+      first_player_of.emplace(name, p);
     } else {
-      SetFlagBit(store.PlayerScanFlags[p], SeenInScan);
       store.PlayerPathMismatch[p] = store.PlayerFile[p] != file;
     }
-    CommitParsedLines(store, context.io, p);
+    SetFlagBit(store.PlayerScanFlags[p], SeenInScan);
+    CommitParsedLines(store, context.io, p, parsed.file);
     if (store.AutoValidate == 1 && store.PlayerStatus[p] == StatusPending) store.PlayerStatus[p] = StatusValidated;
   }
   // The files of the players met in their own file were read a moment ago.
-  context.helpers.RemoveMissingPlayers(true);
+  context.helpers.RemoveMissingPlayers(MissingFileCheck::kSkipFilesJustRead);
   context.helpers.RemoveUnseenPlayers();
   if (store.WindowShown) {
     char status[64];

@@ -20,6 +20,10 @@ class WindowServices {
   virtual void ShowStatus(const std::string& text) = 0;
   // Rebuilds the window's lists from the store (nothing before the first paint).
   virtual void RefreshLists() = 0;
+  // Whether a status text needs a moment before a run that hands no messages on
+  // (the "please wait" notice): a window does, to paint it; a terminal shows it
+  // at once.
+  virtual bool NeedsTimeToShowStatus() const { return true; }
   // Tells the administrator of a file that an operation left alone and why
   // ("<path>: <reason>"): a save file that could not be read or written.
   virtual void ReportProblem(const std::string& text) = 0;

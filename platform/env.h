@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_buffer.h"
 #include "platform/status.h"
 
 namespace rm {
@@ -157,7 +158,7 @@ class Env {
   // not even opened for a blocking read) of at most max_bytes bytes. *identity,
   // when given, receives the file's identity. On failure *bytes is empty and the
   // status says why: kNotFound only when nothing exists at path.
-  virtual Status ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+  virtual Status ReadFile(const std::string& path, const ReadFileOptions& options, ByteBuffer* bytes,
                           FileIdentity* identity = nullptr) = 0;
 
   // Starts the atomic replacement of target (see FileReplacement). Refuses (null,

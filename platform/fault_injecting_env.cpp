@@ -68,8 +68,9 @@ class FaultyReplacement : public FileReplacement {
   bool full_ = false;
 };
 
-Status FaultInjectingEnv::ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+Status FaultInjectingEnv::ReadFile(const std::string& path, const ReadFileOptions& options, ByteBuffer* bytes,
                                    FileIdentity* identity) {
+  ++reads[path];
   if (fail_open && fail_open(path, FileMode::kRead)) {
     bytes->clear();
     return Status(Status::Code::kAccessDenied, path + ": Permission denied");

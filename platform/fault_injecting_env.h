@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,13 @@ class FaultInjectingEnv : public Env {
   };
   std::deque<Posted> queue;
   int pumps = 0;                               // PumpOneMessage calls so far
+  std::map<std::string, int> reads;            // ReadFile calls per path
   std::string current_folder;                  // empty: the base Env's
   std::string registry_personal;               // the value of "Personal"
   bool registry_fails = false;
 
   std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
-  Status ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+  Status ReadFile(const std::string& path, const ReadFileOptions& options, ByteBuffer* bytes,
                   FileIdentity* identity = nullptr) override;
   std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
                                                     Status* status) override;

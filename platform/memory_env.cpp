@@ -99,7 +99,7 @@ std::unique_ptr<File> MemoryEnv::OpenFile(const std::string& path, FileMode mode
   return std::make_unique<MemoryFile>(it->second.bytes, mode == FileMode::kWrite);
 }
 
-Status MemoryEnv::ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+Status MemoryEnv::ReadFile(const std::string& path, const ReadFileOptions& options, ByteBuffer* bytes,
                            FileIdentity* identity) {
   bytes->clear();
   auto it = files_.find(path);
@@ -109,7 +109,7 @@ Status MemoryEnv::ReadFile(const std::string& path, const ReadFileOptions& optio
     return Status(Status::Code::kTooLarge, path + ": " + std::to_string(content.size()) + " bytes, more than the " +
                                                std::to_string(options.max_bytes) + " accepted");
   }
-  *bytes = content;
+  bytes->assign(content.begin(), content.end());
   if (identity != nullptr) *identity = FileIdentity{1, it->second.identity};
   return Status::Ok();
 }

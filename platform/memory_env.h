@@ -26,7 +26,7 @@ class MemoryEnv : public Env {
   std::vector<std::string> messages;  // texts of message boxes, in order
 
   std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
-  Status ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+  Status ReadFile(const std::string& path, const ReadFileOptions& options, ByteBuffer* bytes,
                   FileIdentity* identity = nullptr) override;
   std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
                                                     Status* status) override;

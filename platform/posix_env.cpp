@@ -108,9 +108,11 @@ FileIdentity IdentityOf(const struct stat& st) {
   return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
-bool ClearNonBlocking(int fd) {
-  int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+// Takes O_NONBLOCK off a descriptor opened with the given status flags (and
+// O_NONBLOCK), once it is known to be a regular file.
+bool ClearNonBlocking(int fd, int open_flags) {
+  return ::fcntl(fd, F_SETFL, open_flags & ~(O_NONBLOCK | O_ACCMODE | O_CREAT | O_TRUNC | O_EXCL | O_NOCTTY |
+                                             O_NOFOLLOW | O_CLOEXEC)) == 0;
 }
 
 // Reads or writes all count bytes, going on after interruptions.
@@ -124,6 +126,23 @@ int64_t ReadAll(int fd, char* out, std::size_t count) {
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+// Reads from a regular file: a read that returns fewer bytes than asked for has
+// met the end of the file, so no further read is needed to find it.
+int64_t ReadRegularFile(int fd, char* out, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd, out + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    const std::size_t asked = count - done;
+    done += static_cast<std::size_t>(n);
+    if (static_cast<std::size_t>(n) < asked) break;
   }
   return static_cast<int64_t>(done);
 }
@@ -220,6 +239,7 @@ class PosixReplacement : public FileReplacement {
   int64_t Read(void*, uint32_t) override { return -1; }
   bool Write(const void* data, uint32_t count) override {
     if (fd_ < 0) return false;
+    synced_ = false;
     return WriteAll(fd_, static_cast<const char*>(data), count) || Remember(errno);
   }
   int64_t Seek(int64_t offset, SeekOrigin origin) override {
@@ -233,7 +253,12 @@ class PosixReplacement : public FileReplacement {
     struct stat st;
     return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
   }
-  bool Sync() override { return fd_ >= 0 && (::fsync(fd_) == 0 || Remember(errno)); }
+  bool Sync() override {
+    if (fd_ < 0) return false;
+    if (::fsync(fd_) != 0) return Remember(errno);
+    synced_ = true;
+    return true;
+  }
   // The descriptor stays open until Commit, which needs it.
   bool Close() override { return fd_ >= 0; }
 
@@ -244,11 +269,13 @@ class PosixReplacement : public FileReplacement {
   Status Commit() override {
     if (fd_ < 0) return Status(Status::Code::kIOError, target_path_ + ": already committed");
     if (first_error_ != 0) return Failure();
-    if (::fsync(fd_) != 0) return ErrnoStatus(errno, target_path_);
+    if (!synced_ && ::fsync(fd_) != 0) return ErrnoStatus(errno, target_path_);
     if (existed_) {
       // The game server may run as another user: the file keeps its owner,
       // group and permissions. fchown comes first, since it may clear mode bits.
-      if ((target_stat_.st_uid != ::geteuid() || target_stat_.st_gid != ::getegid()) &&
+      static const uid_t kUser = ::geteuid();
+      static const gid_t kGroup = ::getegid();
+      if ((target_stat_.st_uid != kUser || target_stat_.st_gid != kGroup) &&
           ::fchown(fd_, target_stat_.st_uid, target_stat_.st_gid) != 0) {
         return ErrnoStatus(errno, target_path_ + ": cannot keep the file's owner and group");
       }
@@ -284,6 +311,7 @@ class PosixReplacement : public FileReplacement {
   bool existed_;
   struct stat target_stat_;
   bool committed_ = false;
+  bool synced_ = false;
   int first_error_ = 0;
 
   // Keeps the first failure; returns false for the caller to pass on.
@@ -305,11 +333,14 @@ bool SkippedByType(unsigned char type) {
 
 std::string ReadSmallFile(const std::string& path) {
   std::string text;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path.c_str(), flags);
   if (fd < 0) return text;
   FdCloser closer(fd);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20) || !ClearNonBlocking(fd)) return text;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20) || !ClearNonBlocking(fd, flags)) {
+    return text;
+  }
   text.resize(static_cast<std::size_t>(st.st_size));
   int64_t got = ReadAll(fd, text.data(), text.size());
   text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
@@ -330,11 +361,11 @@ std::unique_ptr<File> PosixEnv::OpenFile(const std::string& path, FileMode mode)
   if (fd < 0) return nullptr;
   FdCloser closer(fd);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ClearNonBlocking(fd)) return nullptr;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ClearNonBlocking(fd, flags)) return nullptr;
   return std::make_unique<PosixFile>(closer.Release());
 }
 
-Status PosixEnv::ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+Status PosixEnv::ReadFile(const std::string& path, const ReadFileOptions& options, ByteBuffer* bytes,
                           FileIdentity* identity) {
   bytes->clear();
   if (!UsablePath(path)) return InvalidPath(path);
@@ -353,10 +384,10 @@ Status PosixEnv::ReadFile(const std::string& path, const ReadFileOptions& option
     return Status(Status::Code::kTooLarge, path + ": " + std::to_string(size) + " bytes, more than the " +
                                                std::to_string(options.max_bytes) + " accepted");
   }
-  if (!ClearNonBlocking(fd)) return ErrnoStatus(errno, path);
+  if (!ClearNonBlocking(fd, flags)) return ErrnoStatus(errno, path);
   // The file may grow while it is read: read one byte more than allowed to see it.
   bytes->resize(static_cast<std::size_t>(size) + 1);
-  int64_t got = ReadAll(fd, bytes->data(), bytes->size());
+  int64_t got = ReadRegularFile(fd, bytes->data(), bytes->size());
   if (got < 0) {
     const int err = errno;
     bytes->clear();
@@ -365,7 +396,7 @@ Status PosixEnv::ReadFile(const std::string& path, const ReadFileOptions& option
   while (static_cast<uint64_t>(got) == bytes->size() && bytes->size() <= options.max_bytes) {
     const std::size_t old_size = bytes->size();
     bytes->resize(std::min<uint64_t>(old_size * 2, options.max_bytes + 1));
-    int64_t more = ReadAll(fd, bytes->data() + old_size, bytes->size() - old_size);
+    int64_t more = ReadRegularFile(fd, bytes->data() + old_size, bytes->size() - old_size);
     if (more < 0) {
       const int err = errno;
       bytes->clear();

@@ -11,7 +11,7 @@ namespace rm {
 class PosixEnv : public Env {
  public:
   std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
-  Status ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+  Status ReadFile(const std::string& path, const ReadFileOptions& options, ByteBuffer* bytes,
                   FileIdentity* identity = nullptr) override;
   std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
                                                     Status* status) override;

@@ -368,7 +368,7 @@ std::unique_ptr<File> Win32Env::OpenFile(const std::string& path, FileMode mode)
   return std::make_unique<Win32File>(handle);
 }
 
-Status Win32Env::ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+Status Win32Env::ReadFile(const std::string& path, const ReadFileOptions& options, ByteBuffer* bytes,
                           FileIdentity* identity) {
   bytes->clear();
   if (!UsablePath(path)) return InvalidPath(path);

@@ -18,7 +18,7 @@ class Win32Env : public Env {
   explicit Win32Env(bool console = false) : console_(console) {}
 
   std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
-  Status ReadFile(const std::string& path, const ReadFileOptions& options, std::string* bytes,
+  Status ReadFile(const std::string& path, const ReadFileOptions& options, ByteBuffer* bytes,
                   FileIdentity* identity = nullptr) override;
   std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
                                                     Status* status) override;

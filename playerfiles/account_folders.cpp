@@ -40,15 +40,18 @@ std::string WithExtension(const std::string& path, const std::string& ext) {
 
 }  // namespace
 
-Status ListFolder(ZTFileIO& io, const std::string& folder, LinkPolicy links) {
+const std::vector<FolderEntry>& ListFolder(ZTFileIO& io, const std::string& folder, LinkPolicy links,
+                                           Status* status) {
   io.FolderEntries().clear();
   ListFolderOptions options;
   options.max_entries = kMaxFolderEntries;
   options.links = links;
-  return io.env().ListFolder(folder, options, [&io, &folder](const std::string& name, uint32_t size) {
+  Status listed = io.env().ListFolder(folder, options, [&io, &folder](const std::string& name, uint32_t size) {
     AddFolderEntry(io, folder, name, size);
     return io.FolderEntries().size() < kMaxFolderEntries;
   });
+  if (status != nullptr) *status = std::move(listed);
+  return io.FolderEntries();
 }
 
 bool AddFolderEntry(ZTFileIO& io, const std::string& folder, const std::string& name, uint32_t size) {
@@ -92,9 +95,9 @@ bool IsPathBelowFolder(const std::string& path, const std::string& folder) {
 }
 
 BrowseResult BrowseForFile(ZTFileIO& io, const std::string& title, const std::string& name, const std::string& ext,
-                           const std::string& description, const std::string& folder, int open) {
+                           const std::string& description, const std::string& folder, FileDialogKind kind) {
   FileDialogRequest request;
-  request.open = open != 0;
+  request.open = kind == FileDialogKind::kOpen;
   request.flags = kFileDialogFlags;
   request.filter = description + " (*." + ext + ")|*." + ext + "|All Files (*.*)|*.*|";
   request.title = title;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "streams/zt_file_io.h"
 
@@ -24,11 +25,13 @@ struct BrowseResult {
   std::string Path;  // the chosen full path
 };
 
-// Empties io's folder entry table and fills it with the entries of folder (which
-// ends with a separator): its regular files and folders, at most 15000, never
-// links. With LinkPolicy::kRefuse a folder that is itself a link is not listed.
-// A folder that cannot be listed gives an empty table and a status that says why.
-Status ListFolder(ZTFileIO& io, const std::string& folder, LinkPolicy links = LinkPolicy::kFollow);
+// Fills io's folder entry table with the entries of folder (which ends with a
+// separator), its regular files and folders, at most 15000, never links, and
+// returns that table. With LinkPolicy::kRefuse a folder that is itself a link is
+// not listed. A folder that cannot be listed gives an empty table; *status (when
+// given) says why.
+const std::vector<FolderEntry>& ListFolder(ZTFileIO& io, const std::string& folder,
+                                           LinkPolicy links = LinkPolicy::kFollow, Status* status = nullptr);
 
 // Appends folder + name with its size, skipping "", "." and ".."; false when the
 // table is full.
@@ -41,10 +44,14 @@ PathParts SplitPath(const std::string& path);
 // is "..", so that it cannot lead out of folder again.
 bool IsPathBelowFolder(const std::string& path, const std::string& folder);
 
-// Shows the platform's file dialog (open = 1: open, 0: save) with the filter
+// Which file dialog BrowseForFile shows.
+enum class FileDialogKind { kOpen, kSave };
+
+// Shows the platform's file dialog with the filter
 // "<description> (*.<ext>)|*.<ext>|All Files (*.*)|*.*|" and returns the choice.
+// A save dialog's choice carries ext.
 BrowseResult BrowseForFile(ZTFileIO& io, const std::string& title, const std::string& name, const std::string& ext,
-                           const std::string& description, const std::string& folder, int open);
+                           const std::string& description, const std::string& folder, FileDialogKind kind);
 
 }  // namespace rm
 

@@ -1,27 +1,12 @@
 #include "playerfiles/character_lines.h"
 
+#include <cstring>
+
 #include "playerfiles/save_file_io.h"
+#include "streams/flag_bits.h"
 
 namespace rm {
 namespace {
-
-struct LineKey {
-  std::string_view key;
-  int kind;
-};
-
-// Tested in this order; a later match overrides an earlier one.
-constexpr LineKey kLineKeys[] = {
-    {"name = ", LineName},
-    {"house = ", LineHouse},
-    {"money = ", LineMoney},
-    {"cargo = 2158707079", LineCargo1M},
-    {"cargo = 2151367111", LineCargo5M},
-    {"cargo = 2163756813", LineCargo10M},
-    {"rep_group =", LineRepGroup},
-    {"cargo = 2695531911", LineCargo1G},
-    {"ship_archetype = 3076647239", LineShipArchetype},
-};
 
 constexpr std::size_t kNameKeyLength = 7;  // "name = "
 
@@ -32,49 +17,35 @@ int HexDigitValue(char c) {
   return 0;
 }
 
-// Collects the lines of one file into a line table and its name on the way.
-class LineCollector {
- public:
-  explicit LineCollector(LineTable& table) : table_(table) {}
-
-  void Add(std::string_view line) {
-    const int kind = LineKindOf(line);
-    if (kind == LineName) AppendHexName(line.substr(kNameKeyLength), &name_, &name_ended_);
-    if (!table_.Append(line, kind)) overflowed_ = true;
-  }
-
-  const std::string& name() const { return name_; }
-  bool overflowed() const { return overflowed_; }
-
- private:
-  LineTable& table_;
-  std::string name_;
-  bool name_ended_ = false;
-  bool overflowed_ = false;
-};
-
-// Whether the character file in bytes has more lines than a line table holds.
-bool HasMoreLinesThanATable(std::string_view bytes) {
-  uint32_t lines = 0;
-  ForEachCharacterLine(bytes, [&lines](std::string_view) { ++lines; });
-  return lines > kMaxLinesPerFile;
+// Whether line starts with key; the key's length is known when this compiles,
+// so the comparison takes a few instructions and no call.
+template <std::size_t N>
+bool StartsWithKey(std::string_view line, const char (&key)[N]) {
+  return line.size() >= N - 1 && std::memcmp(line.data(), key, N - 1) == 0;
 }
 
 }  // namespace
 
 int LineKindOf(std::string_view line) {
   // Every key starts with one of a few letters; most lines of a file start with
-  // none of them and are decided by their first byte alone.
+  // none of them and are decided by their first byte alone. Only the key's
+  // length is compared: whatever follows it does not matter.
   if (line.empty()) return LineOther;
   switch (line[0]) {
-    case 'n': case 'h': case 'm': case 'c': case 'r': case 's': break;
+    case 'n': return StartsWithKey(line, "name = ") ? LineName : LineOther;
+    case 'h': return StartsWithKey(line, "house = ") ? LineHouse : LineOther;
+    case 'm': return StartsWithKey(line, "money = ") ? LineMoney : LineOther;
+    case 'r': return StartsWithKey(line, "rep_group =") ? LineRepGroup : LineOther;
+    case 's': return StartsWithKey(line, "ship_archetype = 3076647239") ? LineShipArchetype : LineOther;
+    case 'c':
+      if (!StartsWithKey(line, "cargo = ") || line.size() < 18) return LineOther;
+      if (StartsWithKey(line, "cargo = 2158707079")) return LineCargo1M;
+      if (StartsWithKey(line, "cargo = 2151367111")) return LineCargo5M;
+      if (StartsWithKey(line, "cargo = 2163756813")) return LineCargo10M;
+      if (StartsWithKey(line, "cargo = 2695531911")) return LineCargo1G;
+      return LineOther;
     default: return LineOther;
   }
-  int kind = LineOther;
-  for (const LineKey& key : kLineKeys) {
-    if (key.key[0] == line[0] && line.starts_with(key.key)) kind = key.kind;
-  }
-  return kind;
 }
 
 uint8_t HexPairToByte(char high, char low) {
@@ -103,17 +74,23 @@ std::string DecodeHexName(std::string_view hex) {
   return name;
 }
 
-bool ParseCharacterBytes(std::string_view bytes, LineTable& table, std::string* name, bool* incomplete) {
+bool ParseCharacterContent(ByteBuffer content, LineTable& table, std::string* name, bool* incomplete) {
   table.Clear();
-  LineCollector collector(table);
-  if (bytes.size() < kMinCharacterFileSize) return false;
-  // One text buffer for every file parsed on this thread: the scan parses a
-  // thousand files in a row, and the lines are copied into the table.
-  thread_local std::string scratch;
-  SplitCharacterLines(CharacterText(bytes, scratch), [&collector](std::string_view line) { collector.Add(line); });
-  *name = collector.name();
-  *incomplete = collector.overflowed();
+  name->clear();
+  *incomplete = false;
+  if (content.size() < kMinCharacterFileSize) return false;
+  const std::size_t text_start = UnscrambleInPlace(content);
+  bool name_ended = false;
+  *incomplete = !table.TakeLines(std::move(content), text_start, [&](std::string_view line) {
+    const int kind = LineKindOf(line);
+    if (kind == LineName) AppendHexName(line.substr(kNameKeyLength), name, &name_ended);
+    return kind;
+  });
   return true;
+}
+
+bool ParseCharacterBytes(std::string_view bytes, LineTable& table, std::string* name, bool* incomplete) {
+  return ParseCharacterContent(BufferOf(bytes), table, name, incomplete);
 }
 
 std::string NameOfLines(const LineTable& table) {
@@ -125,61 +102,39 @@ std::string NameOfLines(const LineTable& table) {
   return name;
 }
 
-std::string ParseCharacterFile(ZTFileIO& io, const std::string& path) {
+ParsedCharacter ParseCharacterFile(ZTFileIO& io, const std::string& path) {
+  ParsedCharacter parsed;
   LineTable& table = io.ParseTable();
   table.Clear();
-  LoadFile(io, path);
-  if (!io.FileOk()) return std::string();
-  std::string name;
-  bool incomplete = false;
-  ParseCharacterBytes(io.LoadData(), table, &name, &incomplete);
-  return name;
+  ByteBuffer content;
+  parsed.status = ReadSaveFile(io, path, &content, &parsed.file);
+  io.SetLastStatus(parsed.status);
+  if (!parsed.status.ok()) return parsed;
+  ParseCharacterContent(std::move(content), table, &parsed.name, &parsed.file.incomplete);
+  return parsed;
 }
 
-ParsedFileInfo LastParsedFileInfo(ZTFileIO& io) {
-  ParsedFileInfo info;
-  const std::string& data = io.LoadData();
-  if (data.empty()) return info;
-  info.length = static_cast<uint32_t>(data.size());
-  info.hash = HashFileBytes(data);
-  info.incomplete = io.ParseTable().Count() >= kMaxLinesPerFile && HasMoreLinesThanATable(data);
-  info.identity = io.LoadIdentity();
-  return info;
-}
-
-void CommitParsedLines(RosterStore& store, ZTFileIO& io, uint32_t slot) {
+void CommitParsedLines(RosterStore& store, ZTFileIO& io, uint32_t slot, const ParsedFileInfo& file) {
   if (slot >= kMaxPlayers) return;
-  const ParsedFileInfo info = LastParsedFileInfo(io);
-  store.Lines[slot] = io.ParseTable();
-  store.PlayerIncomplete[slot] = info.incomplete;
-  store.PlayerFileLength[slot] = info.length;
-  store.PlayerFileHash[slot] = info.hash;
-  store.PlayerFileIdentity[slot] = info.identity;
+  store.Lines[slot].Swap(io.ParseTable());
+  io.ParseTable().Clear();
+  store.PlayerFileRead[slot] = file;
 }
 
-std::string ParseCharacterFileToSlot(RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot) {
-  if (slot >= kMaxPlayers) return std::string();
-  store.Lines[slot].Clear();
-  store.PlayerIncomplete[slot] = false;
-  store.PlayerFileLength[slot] = 0;
-  store.PlayerFileHash[slot] = 0;
-  store.PlayerFileIdentity[slot] = FileIdentity();
-  LoadFile(io, path);
-  if (!io.FileOk()) return std::string();
-  const std::string& data = io.LoadData();
-  std::string name;
-  bool incomplete = false;
-  if (!ParseCharacterBytes(data, store.Lines[slot], &name, &incomplete)) return std::string();
-  store.PlayerIncomplete[slot] = incomplete;
-  store.PlayerFileLength[slot] = static_cast<uint32_t>(data.size());
-  store.PlayerFileHash[slot] = HashFileBytes(data);
-  store.PlayerFileIdentity[slot] = io.LoadIdentity();
-  return name;
+ParsedCharacter ParseCharacterFileToSlot(RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot) {
+  if (slot >= kMaxPlayers) return ParsedCharacter();
+  ParsedCharacter parsed = ParseCharacterFile(io, path);
+  CommitParsedLines(store, io, slot, parsed.file);
+  return parsed;
 }
 
-void ParsePlayerListFiles(RosterStore& store, ZTFileIO& io) {
+void ParsePlayerListFiles(RosterStore& store, ZTFileIO& io, PlayerListParse which) {
   uint64_t line_bytes = 0;
   for (uint32_t p = 0; p < store.NumPlayers && p < kMaxPlayers; ++p) {
+    if (which == PlayerListParse::kOnlyPlayersNotSeenInScan && TestFlagBit(store.PlayerScanFlags[p], SeenInScan)) {
+      line_bytes += store.Lines[p].TextBytes();
+      continue;
+    }
     ParseCharacterFileToSlot(store, io, store.PlayerFile[p], p);
     line_bytes += store.Lines[p].TextBytes();
     // Beyond the cap of all line tables together, players keep empty tables
@@ -187,6 +142,7 @@ void ParsePlayerListFiles(RosterStore& store, ZTFileIO& io) {
     if (line_bytes > io.MaxRosterLineBytes()) {
       line_bytes -= store.Lines[p].TextBytes();
       store.Lines[p].Release();
+      store.PlayerFileRead[p] = ParsedFileInfo();
     }
   }
 }

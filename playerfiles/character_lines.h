@@ -43,46 +43,54 @@ std::string DecodeHexName(std::string_view hex);
 // exactly as DecodeHexName decodes it.
 void AppendHexName(std::string_view hex, std::string* name, bool* ended);
 
-// Parses the bytes of a whole character file (see ForEachCharacterLine) into
-// table, which is emptied first. Returns false, with an empty table, when bytes
-// is not a character file (fewer than 2048 bytes). Otherwise *name receives the
-// decoded name and *incomplete whether the file had more lines than the table
-// holds (the table then keeps the first 30000).
+// Parses the content of a whole character file into table, which takes the
+// content's text as its own (no line is copied): the text after "FLS1"
+// unscrambled, or a plain file's whole text. Returns false, with an empty table,
+// when content is not a character file (fewer than 2048 bytes). Otherwise *name
+// receives the decoded name and *incomplete whether the file had more lines than
+// the table holds (the table then keeps the first 30000).
+bool ParseCharacterContent(ByteBuffer content, LineTable& table, std::string* name, bool* incomplete);
+// The same for bytes that the caller keeps.
 bool ParseCharacterBytes(std::string_view bytes, LineTable& table, std::string* name, bool* incomplete);
 
 // The name that the name lines of table decode to, as the parse decoded it.
 std::string NameOfLines(const LineTable& table);
 
-// Parses the character file at path into io's parse table and returns the decoded
-// name (empty when the file is missing, shorter than 2048 bytes or has no name
-// line). A file of more than 30000 lines fills the table with the first 30000.
-std::string ParseCharacterFile(ZTFileIO& io, const std::string& path);
-
-// What the last ParseCharacterFile read: the file's length and hash, and whether
-// it had more lines than a table holds. Taken from io's load buffer, so it is
-// valid until the next load; all zero after a file that could not be read.
-struct ParsedFileInfo {
-  uint32_t length = 0;
-  uint64_t hash = 0;
-  bool incomplete = false;
-  FileIdentity identity;
+// What a parse of one character file gives: the decoded name (empty when the file
+// is missing, unreadable, shorter than 2048 bytes or has no name line), what was
+// read of the file, and why it could not be read (ok when it was).
+struct ParsedCharacter {
+  std::string name;
+  ParsedFileInfo file;
+  Status status;
 };
-ParsedFileInfo LastParsedFileInfo(ZTFileIO& io);
 
-// Copies io's parse table (and the file's length, hash and completeness) into the
-// line table of player slot. Does nothing for a slot at or beyond the capacity.
-void CommitParsedLines(RosterStore& store, ZTFileIO& io, uint32_t slot);
+// Reads the character file at path with one open (see ReadSaveFile) and parses it
+// into io's parse table, where its lines wait for CommitParsedLines.
+ParsedCharacter ParseCharacterFile(ZTFileIO& io, const std::string& path);
 
-// Parses the file at path straight into the line table of player slot (emptied
-// first), records the file's length, hash and completeness for the slot, and
-// returns the decoded name. A slot at or beyond the capacity is not touched and
-// gives an empty name.
-std::string ParseCharacterFileToSlot(RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot);
+// Makes the lines of io's parse table, read from file, the line table of player
+// slot (the parse table is left empty). Does nothing for a slot at or beyond the
+// capacity.
+void CommitParsedLines(RosterStore& store, ZTFileIO& io, uint32_t slot, const ParsedFileInfo& file);
+
+// ParseCharacterFile, then CommitParsedLines into slot: the slot's line table
+// and file record are those of path afterwards (empty when it could not be
+// read). A slot at or beyond the capacity is not touched and gives an empty name.
+ParsedCharacter ParseCharacterFileToSlot(RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot);
+
+// Which players ParsePlayerListFiles reads.
+enum class PlayerListParse {
+  kEveryPlayer,
+  // Not the players whose SeenInScan bit is set: a scan has just read their files.
+  kOnlyPlayersNotSeenInScan,
+};
 
 // Parses the save file of every player in the roster into its line table, as the
 // start-up does after reading PlyrList.bin. A player whose file cannot be read
-// keeps an empty line table.
-void ParsePlayerListFiles(RosterStore& store, ZTFileIO& io);
+// keeps an empty line table. The line tables of all players together stay below
+// io.MaxRosterLineBytes(): beyond it, players keep empty tables too.
+void ParsePlayerListFiles(RosterStore& store, ZTFileIO& io, PlayerListParse which = PlayerListParse::kEveryPlayer);
 
 }  // namespace rm
 

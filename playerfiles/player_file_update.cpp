@@ -22,24 +22,48 @@ bool HasHouseLine(const LineTable& lines) {
   return false;
 }
 
-// The lines to rewrite the file from: the slot's line table while the file on
-// disk still holds the bytes it was parsed from; otherwise the file's fresh lines
-// (in *fresh) when it still carries the same name. Null when the file must be
-// left alone: it cannot be read, is no longer a character file, is too long for
-// a line table, or now belongs to another character.
-const LineTable* CurrentLines(RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot,
-                              LineTable* fresh, FileIdentity* identity) {
-  if (!LoadFile(io, path).ok()) return nullptr;
-  *identity = io.LoadIdentity();
-  const std::string& data = io.LoadData();
-  if (data.size() == store.PlayerFileLength[slot] && HashFileBytes(data) == store.PlayerFileHash[slot]) {
-    return &store.Lines[slot];
+// The file as it is on disk now, and the lines to rewrite it from: the slot's
+// line table while the file still holds the content it was parsed from;
+// otherwise the file's fresh lines (in *fresh) when it still carries the same
+// name. Null lines (and the reason in *outcome) when the file must be left
+// alone: it cannot be read, is no longer a character file, is too long for a
+// line table, or now belongs to another character.
+struct CurrentFile {
+  const LineTable* lines = nullptr;
+  FileIdentity identity;  // the file just read, which alone may be replaced
+};
+CurrentFile ReadCurrentFile(RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot,
+                            LineTable* fresh, UpdateOutcome* outcome) {
+  CurrentFile current;
+  ByteBuffer content;
+  ParsedFileInfo file;
+  Status read = ReadSaveFile(io, path, &content, &file);
+  if (!read.ok()) {
+    *outcome = UpdateOutcome{UpdateResult::kUnreadable, read};
+    return current;
+  }
+  current.identity = file.identity;
+  const ParsedFileInfo& parsed = store.PlayerFileRead[slot];
+  if (file.length == parsed.length && file.hash == parsed.hash) {
+    current.lines = &store.Lines[slot];
+    return current;
   }
   std::string name;
   bool incomplete = false;
-  if (!ParseCharacterBytes(data, *fresh, &name, &incomplete) || incomplete) return nullptr;
-  if (name.empty() || name != NameOfLines(store.Lines[slot])) return nullptr;
-  return fresh;
+  if (!ParseCharacterContent(std::move(content), *fresh, &name, &incomplete)) {
+    *outcome = UpdateOutcome{UpdateResult::kUnreadable, Status(Status::Code::kIOError, path + ": no longer a character file")};
+    return current;
+  }
+  if (incomplete) {
+    *outcome = UpdateOutcome{UpdateResult::kIncompleteTable, Status()};
+    return current;
+  }
+  if (name.empty() || name != NameOfLines(store.Lines[slot])) {
+    *outcome = UpdateOutcome{UpdateResult::kChangedSinceScan, Status()};
+    return current;
+  }
+  current.lines = fresh;
+  return current;
 }
 
 // Fills io's output line list: the lines as read, with the old "house = " and
@@ -52,7 +76,7 @@ void BuildUpdatedLines(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs&
     const int kind = lines.Kind(i);
     if (kind == LineRepGroup) continue;
     if (kind != LineHouse) {
-      io.AddOutputLine(std::string(lines.Text(i)));
+      io.AddOutputLine(lines.Text(i));
       continue;
     }
     if (houses_written) continue;
@@ -74,33 +98,54 @@ void AddHouseLines(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& hel
   }
 }
 
-UpdateResult UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& helpers,
-                              const std::string& path, uint32_t slot) {
+const char* DescribeUpdateResult(UpdateResult result) {
+  switch (result) {
+    case UpdateResult::kWritten: return "written";
+    case UpdateResult::kNothingToDo: return "nothing to write";
+    case UpdateResult::kUnknownClan: return "its clan is not in the clan table";
+    case UpdateResult::kIncompleteTable: return "it has more than 30000 lines";
+    case UpdateResult::kUnreadable: return "it cannot be read";
+    case UpdateResult::kChangedSinceScan: return "it changed on disk since the scan";
+    case UpdateResult::kOtherCharacter: return "the scan met this character in another file";
+    case UpdateResult::kNoHouseLine: return "it has no \"house = \" line";
+    case UpdateResult::kNotMetByScan: return "the last scan did not meet it below the accounts folder";
+    case UpdateResult::kWriteFailed: return "it could not be written";
+  }
+  return "unknown";
+}
+
+UpdateOutcome UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& helpers,
+                               const std::string& path, uint32_t slot) {
   if (path.empty() || slot >= store.NumPlayers || slot >= kMaxPlayers || store.Lines[slot].Empty()) {
-    return UpdateResult::kNothingToDo;
+    return UpdateOutcome{UpdateResult::kNothingToDo, Status()};
   }
   io.ClearOutputLines();
   ResetPendingClan(store, slot);
   const uint32_t clan = helpers.FindClan(store.PlayerClan[slot]);
-  if (clan == NotFound || store.PlayerIncomplete[slot]) return UpdateResult::kLeftAlone;
+  if (clan == NotFound) return UpdateOutcome{UpdateResult::kUnknownClan, Status()};
+  if (store.PlayerFileRead[slot].incomplete) return UpdateOutcome{UpdateResult::kIncompleteTable, Status()};
 
   LineTable fresh;
+  UpdateOutcome outcome;
+  const CurrentFile current = ReadCurrentFile(store, io, path, slot, &fresh, &outcome);
+  if (current.lines == nullptr) return outcome;
+  if (!HasHouseLine(*current.lines)) return UpdateOutcome{UpdateResult::kNoHouseLine, Status()};
+
+  BuildUpdatedLines(store, io, helpers, slot, clan, *current.lines);
+  uint64_t written_hash = 0;
   // The file just read is the one that is replaced: no other file put in its
   // place since, and never one reached through a link.
-  FileIdentity identity;
-  const LineTable* lines = CurrentLines(store, io, path, slot, &fresh, &identity);
-  if (lines == nullptr || !HasHouseLine(*lines)) return UpdateResult::kLeftAlone;
-
-  BuildUpdatedLines(store, io, helpers, slot, clan, *lines);
-  uint64_t written_hash = 0;
-  if (!SaveScrambledFile(io, path, identity, &written_hash).ok()) return UpdateResult::kWriteFailed;
+  Status written = SaveScrambledFile(io, path, current.identity, &written_hash);
+  if (!written.ok()) return UpdateOutcome{UpdateResult::kWriteFailed, written};
   // The line table now stands for the file just written: updating again from it
   // gives the same file, so the next update need not read the file's lines anew.
-  if (lines == &fresh) store.Lines[slot].Swap(fresh);
-  store.PlayerFileLength[slot] = io.Length();
-  store.PlayerFileHash[slot] = written_hash;
-  store.PlayerFileIdentity[slot] = FileIdentity();  // a new file now, not yet read
-  return UpdateResult::kWritten;
+  if (current.lines == &fresh) store.Lines[slot].Swap(fresh);
+  ParsedFileInfo& record = store.PlayerFileRead[slot];
+  record.length = io.Length();
+  record.hash = written_hash;
+  record.identity = FileIdentity();  // a new file now, not yet read
+  record.container_kind = -1;
+  return UpdateOutcome{UpdateResult::kWritten, Status()};
 }
 
 }  // namespace rm

@@ -14,12 +14,28 @@
 
 namespace rm {
 
-// What UpdatePlayerFile did.
+// What became of one player's save file in an update, and why.
 enum class UpdateResult {
-  kWritten,        // the file was rewritten
-  kNothingToDo,    // empty path, bad slot, empty line table
-  kLeftAlone,      // the file was left as it is (see UpdatePlayerFile)
-  kWriteFailed,    // the file could not be written; it is as it was
+  kWritten,           // the file was rewritten
+  kNothingToDo,       // empty path, bad slot, empty line table
+  kUnknownClan,       // the player's clan is not in the clan table
+  kIncompleteTable,   // the file has more lines than a line table holds
+  kUnreadable,        // the file cannot be read now (a deleted save is never written back)
+  kChangedSinceScan,  // the file changed on disk since it was read, and is another character's now
+  kOtherCharacter,    // the last scan met this character in another file than its recorded one
+  kNoHouseLine,       // the file has no "house = " line to replace
+  kNotMetByScan,      // the last scan did not meet the file, or it lies outside the accounts folder
+  kWriteFailed,       // the file could not be written; it is as it was
+};
+
+// The reason in words, for the administrator ("it has no \"house = \" line").
+const char* DescribeUpdateResult(UpdateResult result);
+
+// What UpdatePlayerFile did, with the operating system's reason where there is
+// one (kUnreadable, kWriteFailed).
+struct UpdateOutcome {
+  UpdateResult result = UpdateResult::kNothingToDo;
+  Status status;
 };
 
 // Appends the reputation lines of the slot's clan to io's output line list (a
@@ -29,15 +45,16 @@ void AddHouseLines(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& hel
 
 // Rewrites the character file at path from the line table of slot, scrambled and
 // atomically. A pending player is written with the standing of the clan named
-// "Freelancer" and keeps that clan in the roster. The file is left alone when the
-// player's clan is not in the clan table, when the lines hold no "house = " line,
-// when the line table is incomplete, when the file cannot be read (a deleted
-// character is never written back), or when the file on disk changed since it was
-// parsed and no longer carries the same name. When it changed but still carries
-// the same name, its fresh lines are used and become the slot's line table. After
-// a write the slot's recorded length and hash are those of the written file.
-UpdateResult UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& helpers,
-                              const std::string& path, uint32_t slot);
+// "Freelancer" and keeps that clan in the roster. The file is left alone (with the
+// reason) when the player's clan is not in the clan table, when the lines hold no
+// "house = " line, when the line table is incomplete, when the file cannot be
+// read (a deleted character is never written back), or when the file on disk
+// changed since it was parsed and no longer carries the same name. When it
+// changed but still carries the same name, its fresh lines are used and become
+// the slot's line table. After a write the slot's file record is that of the
+// written file.
+UpdateOutcome UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& helpers,
+                               const std::string& path, uint32_t slot);
 
 }  // namespace rm
 

@@ -56,26 +56,40 @@ uint64_t Mix(uint64_t h) {
 
 }  // namespace
 
-Status LoadFile(ZTFileIO& io, const std::string& path) {
-  std::string& data = io.LoadData();
-  data.clear();
-  io.LoadIdentity() = FileIdentity();
-  io.SetFileResult(false, 0);
+Status ReadSaveFile(ZTFileIO& io, const std::string& path, ByteBuffer* content, ParsedFileInfo* file) {
+  *file = ParsedFileInfo();
+  content->clear();
   ReadFileOptions options;
   options.max_bytes = io.MaxSaveFileBytes();
   options.links = LinkPolicy::kRefuse;
-  std::string bytes;
-  Status status = io.env().ReadFile(path, options, &bytes, &io.LoadIdentity());
-  if (status.ok()) status = ContentOfFileBytes(std::move(bytes), options.max_bytes, path, &data);
-  if (status.ok() && data.empty()) status = Status(Status::Code::kIOError, path + ": empty file");
+  ByteBuffer bytes;
+  Status status = io.env().ReadFile(path, options, &bytes, &file->identity);
+  if (status.ok()) status = ContentOfFileBytes(std::move(bytes), options.max_bytes, path, content, &file->container_kind);
+  if (status.ok() && content->empty()) status = Status(Status::Code::kIOError, path + ": empty file");
   if (!status.ok()) {
-    data.clear();
-    io.LoadIdentity() = FileIdentity();
-  } else {
-    io.SetFileResult(true, static_cast<uint32_t>(data.size()));
+    content->clear();
+    *file = ParsedFileInfo();
+    return status;
   }
+  file->length = static_cast<uint32_t>(content->size());
+  file->hash = HashFileBytes(ViewOf(*content));
+  return status;
+}
+
+Status LoadFile(ZTFileIO& io, const std::string& path) {
+  ByteBuffer content;
+  ParsedFileInfo file;
+  Status status = ReadSaveFile(io, path, &content, &file);
+  io.LoadData().assign(content.data(), content.size());
+  io.SetFileResult(status.ok(), file.length);
   io.SetLastStatus(status);
   return status;
+}
+
+std::size_t UnscrambleInPlace(ByteBuffer& content) {
+  if (!IsScrambled(ViewOf(content))) return 0;
+  ApplyMask(content.data() + kHeaderSize, content.size() - kHeaderSize);
+  return kHeaderSize;
 }
 
 uint8_t UnscrambleByte(uint8_t byte, uint32_t position, bool scrambled) {

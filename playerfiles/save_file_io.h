@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/roster_store.h"
 #include "streams/zt_file_io.h"
 
 namespace rm {
@@ -22,14 +23,23 @@ inline constexpr uint32_t kMinCharacterFileSize = 2048;
 // Receives one line of a character file, without its terminator.
 using CharacterLineSink = std::function<void(std::string_view line)>;
 
-// Fills io's load buffer with the bytes of path (decoded, should they carry a
-// container signature) and sets io's file-ok flag, length and load identity. The
-// file is read with one open, never through a link, and only when it is a
-// regular file no larger than io.MaxSaveFileBytes() on disk and decoded. A
-// missing, unreadable, refused or empty file leaves the flag false and the load
-// buffer empty; the status says why (kNotFound only for a file that does not
-// exist).
+// Reads the character file at path with one open, never through a link, and only
+// when it is a regular file no larger than io.MaxSaveFileBytes() on disk and
+// decoded: *content receives its content (decoded, should it carry a container
+// signature) and *file its length, fingerprint (HashFileBytes of the content),
+// identity and container kind. A missing, unreadable, refused or empty file
+// leaves *content empty; the status says why (kNotFound only for a file that
+// does not exist).
+Status ReadSaveFile(ZTFileIO& io, const std::string& path, ByteBuffer* content, ParsedFileInfo* file);
+
+// Fills io's load buffer with the content of path as ReadSaveFile reads it and
+// sets io's file-ok flag and length; the status says why it failed.
 Status LoadFile(ZTFileIO& io, const std::string& path);
+
+// Where the text of a character file's content starts: after the "FLS1" header
+// of a scrambled file (whose text is then unscrambled in place), at the first
+// byte of a plain one.
+std::size_t UnscrambleInPlace(ByteBuffer& content);
 
 uint8_t UnscrambleByte(uint8_t byte, uint32_t position, bool scrambled);
 uint8_t ScrambleByte(uint8_t byte, uint32_t position);

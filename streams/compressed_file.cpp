@@ -71,7 +71,8 @@ bool CCompressedFile::Open(const std::string& path, uint32_t mode) {
     m_pBuffer.reset();
     return false;
   }
-  uint64_t length = GetLength();
+  // A file created now is empty; an existing one is as long as it is.
+  const uint64_t length = creating ? 0 : GetLength();
   m_nFileEnd = length > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
   uint8_t lengths[8] = {};
   if (appending) {
@@ -227,7 +228,7 @@ uint32_t ReadStreamContent(CCompressedFile& stream, std::string& out, uint64_t m
   return static_cast<uint32_t>(out.size());
 }
 
-Status ContentOfFileBytes(std::string bytes, uint64_t max_bytes, const std::string& path, std::string* content,
+Status ContentOfFileBytes(ByteBuffer bytes, uint64_t max_bytes, const std::string& path, ByteBuffer* content,
                           int32_t* kind) {
   int32_t found = COMPRESS_NONE;
   for (int32_t k = 0; k < 3 && bytes.size() >= 8; ++k) {
@@ -243,13 +244,16 @@ Status ContentOfFileBytes(std::string bytes, uint64_t max_bytes, const std::stri
   // in memory, so that the file on disk is read only once.
   MemoryEnv memory;
   const std::string name = "content";
-  memory.SetFile(name, std::move(bytes));
+  memory.SetFile(name, StringOf(bytes));
+  bytes = ByteBuffer();
   std::unique_ptr<CCompressedFile> stream = CreateCompressedFile(memory, name, found);
   if (!stream || !stream->Open(name, CFile::modeRead)) {
     return Status(Status::Code::kIOError, path + ": its compressed content cannot be read");
   }
-  const bool too_large = ReadStreamContent(*stream, *content, max_bytes) > max_bytes;
+  std::string decoded;
+  const bool too_large = ReadStreamContent(*stream, decoded, max_bytes) > max_bytes;
   stream->Close();
+  content->assign(decoded.begin(), decoded.end());
   if (too_large) {
     content->clear();
     return Status(Status::Code::kTooLarge, path + ": its compressed content holds more than the " +

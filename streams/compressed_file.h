@@ -178,7 +178,7 @@ uint32_t ReadStreamContent(CCompressedFile& stream, std::string& out, uint64_t m
 // larger than max_bytes is refused (kTooLarge) as soon as decoding passes that
 // size, so that a small crafted file cannot make the program take gigabytes.
 // path only names the file in messages.
-Status ContentOfFileBytes(std::string bytes, uint64_t max_bytes, const std::string& path, std::string* content,
+Status ContentOfFileBytes(ByteBuffer bytes, uint64_t max_bytes, const std::string& path, ByteBuffer* content,
                           int32_t* kind = nullptr);
 
 // A new, unopened stream. With a non-empty path the file's signature decides the

@@ -8,6 +8,13 @@
 
 namespace rm {
 
+bool ZTFileIO::FileHolds(const std::string& path, std::string_view bytes) {
+  ReadFileOptions options;
+  options.max_bytes = bytes.size();
+  ByteBuffer current;
+  return env_.ReadFile(path, options, &current).ok() && ViewOf(current) == bytes;
+}
+
 bool ZTFileIO::FileExists(const std::string& path) {
   const Status status = env_.ProbeFile(path);
   switch (status.code()) {
@@ -22,18 +29,18 @@ bool ZTFileIO::FileExists(const std::string& path) {
 std::string ZTFileIO::ReadTextFile(const std::string& path) {
   file_ok_ = false;
   length_ = 0;
-  std::string bytes;
+  ByteBuffer bytes;
   last_status_ = env_.ReadFile(path, ReadFileOptions(), &bytes);
   if (!last_status_.ok()) return std::string();
-  std::string text;
-  last_status_ = ContentOfFileBytes(std::move(bytes), kDefaultMaxReadBytes, path, &text);
+  ByteBuffer content;
+  last_status_ = ContentOfFileBytes(std::move(bytes), kDefaultMaxReadBytes, path, &content);
   if (!last_status_.ok()) return std::string();
-  length_ = static_cast<uint32_t>(text.size());
-  if (text.empty()) return text;
-  std::size_t zero = text.find('\0');
-  if (zero != std::string::npos) text.resize(zero);
+  length_ = static_cast<uint32_t>(content.size());
+  if (content.empty()) return std::string();
+  std::string_view text = ViewOf(content);
+  text = text.substr(0, text.find('\0'));  // a zero byte ends the text
   file_ok_ = true;
-  return text;
+  return std::string(text);
 }
 
 void ZTFileIO::SetParseText(std::string text) {
@@ -72,9 +79,10 @@ float ZTFileIO::ReadFloat() { return static_cast<float>(TextToDouble(ReadToken()
 
 uint32_t ZTFileIO::ReadUInt() { return TextToUInt(ReadToken()); }
 
-void ZTFileIO::AddOutputLine(std::string line) {
-  if (line.empty() || output_lines_.size() >= kMaxOutputLines) return;
-  output_lines_.push_back(std::move(line));
+void ZTFileIO::AddOutputLine(std::string_view line) {
+  if (line.empty() || output_count_ >= kMaxOutputLines) return;
+  if (output_count_ == output_lines_.size()) output_lines_.emplace_back();
+  output_lines_[output_count_++].assign(line);
 }
 
 Status ZTFileIO::WriteWholeFile(const std::string& path, int32_t kind,
@@ -103,13 +111,20 @@ Status ZTFileIO::WriteWholeFile(const std::string& path, int32_t kind,
 }
 
 bool ZTFileIO::SaveTextFile(const std::string& path, int32_t kind) {
-  if (output_lines_.empty() || path.empty()) return false;
+  if (output_count_ == 0 || path.empty()) return false;
   std::string text;
-  for (const std::string& line : output_lines_) {
+  for (const std::string& line : OutputLines()) {
     for (char c : line) {
       if (c != '\0') text.push_back(c);
     }
     text.push_back('\n');
+  }
+  if (kind == COMPRESS_NONE && FileHolds(path, text)) {
+    // The file holds these very bytes: nothing to write, nothing to sync.
+    length_ = static_cast<uint32_t>(text.size());
+    file_ok_ = true;
+    last_status_ = Status::Ok();
+    return true;
   }
   return WriteWholeFile(path, kind, [&text](CCompressedFile& stream) {
            stream.WriteData(text.data(), static_cast<uint32_t>(text.size()));
@@ -117,9 +132,9 @@ bool ZTFileIO::SaveTextFile(const std::string& path, int32_t kind) {
 }
 
 bool ZTFileIO::SaveLineFile(const std::string& path, int32_t kind) {
-  if (output_lines_.empty() || path.empty()) return false;
+  if (output_count_ == 0 || path.empty()) return false;
   return WriteWholeFile(path, kind, [this](CCompressedFile& stream) {
-           for (const std::string& line : output_lines_) {
+           for (const std::string& line : OutputLines()) {
              std::string out = line + "\r\n";
              stream.WriteData(out.data(), static_cast<uint32_t>(out.size()));
            }

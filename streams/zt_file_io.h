@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,15 +72,17 @@ class ZTFileIO {
   std::string ReadString() { return ReadToken(); }
 
   // --- output line list -----------------------------------------------------
-  void ClearOutputLines() { output_lines_.clear(); }
+  void ClearOutputLines() { output_count_ = 0; }
   // Appends line unless it is empty or the list holds kMaxOutputLines lines.
-  void AddOutputLine(std::string line);
-  const std::vector<std::string>& OutputLines() const { return output_lines_; }
+  void AddOutputLine(std::string_view line);
+  // The lines of the list, in order.
+  std::span<const std::string> OutputLines() const { return {output_lines_.data(), output_count_}; }
 
   // Writes the output line list to path, each line followed by "\n", with any
-  // zero character left out. Nothing happens when the list or path is empty.
-  // Returns true when the file was written (FileOk() tells the same; otherwise
-  // LastStatus() says why).
+  // zero character left out. Nothing happens when the list or path is empty. A
+  // plain file that holds these very bytes already is left as it is. Returns true
+  // when the file holds the text (FileOk() tells the same; otherwise LastStatus()
+  // says why).
   bool SaveTextFile(const std::string& path, int32_t kind);
   // The same with "\r\n" after each line.
   bool SaveLineFile(const std::string& path, int32_t kind);
@@ -110,9 +113,8 @@ class ZTFileIO {
     file_ok_ = ok;
     length_ = length;
   }
-  // Bytes of the last file loaded by the character-file loader, and its identity.
+  // Bytes of the last file loaded by the character-file loader.
   std::string& LoadData() { return load_data_; }
-  FileIdentity& LoadIdentity() { return load_identity_; }
 
   // --- working tables of the character-file and logging operations ----------
   LineTable& ParseTable() { return parse_table_; }
@@ -120,6 +122,9 @@ class ZTFileIO {
   std::vector<std::string>& LogLines() { return log_lines_; }
 
  private:
+  // Whether the file at path holds exactly bytes.
+  bool FileHolds(const std::string& path, std::string_view bytes);
+
   Env& env_;
   bool file_ok_ = false;
   uint32_t length_ = 0;
@@ -127,10 +132,13 @@ class ZTFileIO {
   uint64_t max_save_file_bytes_ = kDefaultMaxSaveFileBytes;
   uint64_t max_roster_line_bytes_ = kDefaultMaxRosterLineBytes;
   std::string load_data_;
-  FileIdentity load_identity_;
   std::string parse_text_;
   std::size_t cursor_ = 0;
+  // The list is the first output_count_ strings; the strings beyond it keep
+  // their memory for the next lines, so that building a file's lines again and
+  // again (the update run builds a thousand files) allocates nothing.
   std::vector<std::string> output_lines_;
+  std::size_t output_count_ = 0;
   LineTable parse_table_;
   std::vector<FolderEntry> folder_entries_;
   std::vector<std::string> log_lines_;

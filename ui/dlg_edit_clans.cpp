@@ -140,10 +140,10 @@ bool DLG_Edit_Clans::OnButtonClicked(int id) {
       UpdateInfo();
       return true;
     case ids::kAddClan:
-      AddOrCloneClan(false);
+      AddNewClan(NewClanSource::kNothing);
       return true;
     case ids::kCloneClan:
-      AddOrCloneClan(true);
+      AddNewClan(NewClanSource::kEditedClan);
       return true;
     case ids::kRemoveClan:
       RemoveClanSelected();
@@ -287,7 +287,8 @@ void DLG_Edit_Clans::SetAllReps() {
   state_.RepEditArmed = false;
 }
 
-void DLG_Edit_Clans::AddOrCloneClan(bool clone) {
+void DLG_Edit_Clans::AddNewClan(NewClanSource source) {
+  const bool clone = source == NewClanSource::kEditedClan;
   UpdateData(true);
   if (m_NewClanName.empty() || m_NewClanTag.empty()) return;
   if (clone && !EditingAClan()) return;

@@ -54,7 +54,9 @@ class DLG_Edit_Clans : public Dialog {
   void PickFaction();
   void SetFactionRep();
   void SetAllReps();
-  void AddOrCloneClan(bool clone);
+  // What a new clan ("Add Clan" or "Clone Clan") starts from.
+  enum class NewClanSource { kNothing, kEditedClan };
+  void AddNewClan(NewClanSource source);
   void RemoveClanSelected();
   void ToggleFlag(uint32_t bit);
 

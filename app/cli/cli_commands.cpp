@@ -162,7 +162,7 @@ int RosterCommand(Env& env, const CommonOptions& options, std::vector<std::strin
   } else if (command == "list") {
     PrintLists(store);
   } else if (command == "add") {
-    AddToClan(context, PlayerMarker(store, player) + name, 0);
+    MakeMemberOfCurrentClan(store, player);
     Print("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
   } else if (command == "remove") {
     RemoveFromClan(context, name, 0);

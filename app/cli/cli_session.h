@@ -27,6 +27,7 @@ class CliWindow : public WindowServices {
   bool PumpMessages() override { return PumpOneMessageInto(env_, store_); }
   void ShowStatus(const std::string& text) override;
   void RefreshLists() override {}
+  bool NeedsTimeToShowStatus() const override { return false; }
   // On standard error, each text once in a run: the automatic mode meets the
   // same unreadable file in every cycle.
   void ReportProblem(const std::string& text) override;

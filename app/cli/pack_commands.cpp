@@ -39,7 +39,9 @@ std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 bool ReadRawFile(Env& env, const std::string& path, std::string& bytes) {
   ReadFileOptions options;
   options.max_bytes = kMaxContent;
-  Status status = env.ReadFile(path, options, &bytes);
+  ByteBuffer raw;
+  Status status = env.ReadFile(path, options, &raw);
+  bytes.assign(raw.data(), raw.size());
   if (status.code() == Status::Code::kTooLarge) {
     Fail(Quoted(path) + " is too large for a compressed file (4 GiB less one byte at most)");
     return false;

@@ -110,7 +110,7 @@ void BM_ParseFiles(benchmark::State& state) {
   ZTFileIO io(*env);
   for (auto _ : state) {
     uint64_t total = 0;
-    for (const std::string& file : server.files) total += ParseCharacterFile(io, file).size();
+    for (const std::string& file : server.files) total += ParseCharacterFile(io, file).name.size();
     benchmark::DoNotOptimize(total);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * server.bytes));

@@ -112,8 +112,9 @@ void BM_ParseAndCommit1000Files(benchmark::State& state) {
   ZTFileIO io(server.env());
   for (auto _ : state) {
     for (uint32_t i = 0; i < kFiles; ++i) {
-      benchmark::DoNotOptimize(ParseCharacterFile(io, server.FileOf(i)));
-      CommitParsedLines(server.store(), io, i);
+      const ParsedCharacter parsed = ParseCharacterFile(io, server.FileOf(i));
+      benchmark::DoNotOptimize(parsed.name);
+      CommitParsedLines(server.store(), io, i, parsed.file);
     }
   }
   ReportThroughput(state, kFiles);
@@ -138,7 +139,7 @@ void BM_Write999Files(benchmark::State& state) {
   std::vector<std::vector<std::string>> lines(kUpdatedPlayers);
   for (uint32_t i = 0; i < kUpdatedPlayers; ++i) {
     UpdatePlayerFile(server.store(), io, helpers, server.FileOf(i), i);
-    lines[i] = io.OutputLines();
+    lines[i].assign(io.OutputLines().begin(), io.OutputLines().end());
   }
   for (auto _ : state) {
     for (uint32_t i = 0; i < kUpdatedPlayers; ++i) {
@@ -160,7 +161,7 @@ void BM_Update999Files(benchmark::State& state) {
   ParsePlayerListFiles(server.store(), io);
   for (auto _ : state) {
     for (uint32_t i = 0; i < kUpdatedPlayers; ++i) {
-      if (UpdatePlayerFile(server.store(), io, helpers, server.FileOf(i), i) != UpdateResult::kWritten) {
+      if (UpdatePlayerFile(server.store(), io, helpers, server.FileOf(i), i).result != UpdateResult::kWritten) {
         state.SkipWithError("a file was not written");
         return;
       }
@@ -179,10 +180,10 @@ void BM_Update999ChangedFiles(benchmark::State& state) {
   ParsePlayerListFiles(server.store(), io);
   for (auto _ : state) {
     state.PauseTiming();
-    for (uint32_t i = 0; i < kUpdatedPlayers; ++i) server.store().PlayerFileHash[i] ^= 1;
+    for (uint32_t i = 0; i < kUpdatedPlayers; ++i) server.store().PlayerFileRead[i].hash ^= 1;
     state.ResumeTiming();
     for (uint32_t i = 0; i < kUpdatedPlayers; ++i) {
-      if (UpdatePlayerFile(server.store(), io, helpers, server.FileOf(i), i) != UpdateResult::kWritten) {
+      if (UpdatePlayerFile(server.store(), io, helpers, server.FileOf(i), i).result != UpdateResult::kWritten) {
         state.SkipWithError("a file was not written");
         return;
       }

@@ -19,12 +19,7 @@ class QuilHelperFuncsTest : public ::testing::Test {
   // can see which line table moved where.
   void AddPlayer(const std::string& name, const std::string& file = "") {
     uint32_t p = store_->NumPlayers++;
-    store_->PlayerName[p] = name;
-    store_->PlayerFile[p] = file;
-    store_->PlayerClan[p] = "Freelancer";
-    store_->PlayerStatus[p] = StatusValidated;
-    store_->PlayerScanFlags[p] = 0;
-    store_->Lines[p].Clear();
+    store_->InitPlayerSlot(p, name, file, "Freelancer", StatusValidated);
     store_->Lines[p].Append("line of " + name, 0);
   }
   std::string Names() const {
@@ -130,6 +125,37 @@ TEST_F(QuilHelperFuncsTest, RemoveMissingPlayersChecksEachFile) {
   EXPECT_EQ(store_->PlayerName[1], "NoPath");
   EXPECT_EQ(store_->PlayerName[2], "Twin");
   EXPECT_EQ(store_->PlayerFile[2], present);
+}
+
+TEST_F(QuilHelperFuncsTest, PlayerSlotsMoveAndResetWithEveryField) {
+  AddPlayer("Ann", "/a.fl");
+  AddPlayer("Bob", "/b.fl");
+  RosterStore& s = *store_;
+  s.PlayerFileRead[1].hash = 42;
+  s.PlayerPathMismatch[1] = true;
+  s.PlayerScanFlags[1] = 1;
+  s.MovePlayerSlot(1, 0);
+  EXPECT_EQ(s.PlayerName[0], "Bob");
+  EXPECT_EQ(s.PlayerFile[0], "/b.fl");
+  EXPECT_EQ(s.Lines[0].Text(0), "line of Bob");
+  EXPECT_EQ(s.PlayerFileRead[0].hash, 42u);
+  EXPECT_TRUE(s.PlayerPathMismatch[0]);
+  EXPECT_EQ(s.PlayerScanFlags[0], 1u);
+  EXPECT_EQ(s.PlayerName[1], "Ann");  // the slots traded places
+
+  // A new player in a used slot keeps nothing of the player before.
+  s.InitPlayerSlot(0, "Cid", "/c.fl", "Hawks", StatusPending);
+  EXPECT_EQ(s.PlayerName[0], "Cid");
+  EXPECT_EQ(s.PlayerClan[0], "Hawks");
+  EXPECT_EQ(s.PlayerStatus[0], StatusPending);
+  EXPECT_TRUE(s.Lines[0].Empty());
+  EXPECT_EQ(s.PlayerFileRead[0].hash, 0u);
+  EXPECT_FALSE(s.PlayerPathMismatch[0]);
+  EXPECT_EQ(s.PlayerScanFlags[0], 0u);
+
+  s.ResetPlayerSlot(1);
+  EXPECT_TRUE(s.PlayerName[1].empty());
+  EXPECT_TRUE(s.Lines[1].Empty());
 }
 
 }  // namespace

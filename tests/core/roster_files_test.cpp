@@ -250,6 +250,27 @@ TEST_F(RosterFilesTest, LoadedPlayersGetTheLinesOfTheirSaveFiles) {
   EXPECT_EQ(store_->NumPlayers, 1u);
 }
 
+TEST_F(RosterFilesTest, ARosterFileThatHoldsTheSameBytesIsNotRewritten) {
+  FillClans(*store_);
+  ASSERT_TRUE(helpers_.SaveClanList());
+  const std::string bytes = ReadBytes(store_->ClanListPath);
+  // A save that would write the same bytes leaves the file alone: the same file,
+  // not a new one in its place.
+  FileIdentity before, after;
+  ByteBuffer content;
+  ASSERT_TRUE(env_.ReadFile(store_->ClanListPath, ReadFileOptions(), &content, &before).ok());
+  EXPECT_TRUE(helpers_.SaveClanList());
+  ASSERT_TRUE(env_.ReadFile(store_->ClanListPath, ReadFileOptions(), &content, &after).ok());
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(ReadBytes(store_->ClanListPath), bytes);
+  // A change is written.
+  store_->BankCrc = 77;
+  EXPECT_TRUE(helpers_.SaveClanList());
+  ASSERT_TRUE(env_.ReadFile(store_->ClanListPath, ReadFileOptions(), &content, &after).ok());
+  EXPECT_FALSE(before == after);
+  EXPECT_NE(ReadBytes(store_->ClanListPath), bytes);
+}
+
 TEST_F(RosterFilesTest, AFailedSaveKeepsTheOldFiles) {
   FillClans(*store_);
   store_->NumPlayers = 1;

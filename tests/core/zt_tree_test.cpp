@@ -20,7 +20,7 @@ TEST(ZTTreeTest, InsertsOnceAndFindsAfterwards) {
 
 TEST(ZTTreeTest, TheScansDotSuffixMakesRepeatedNamesUnique) {
   ZTTree tree;
-  tree.Clear(true);
+  tree.Clear(ZTTree::Seed::kWithRoot);
   std::string unique[3];
   for (std::string& name : unique) {
     name = "Bob";
@@ -34,11 +34,11 @@ TEST(ZTTreeTest, TheScansDotSuffixMakesRepeatedNamesUnique) {
 TEST(ZTTreeTest, SeedingPutsMzzzzzAtTheRoot) {
   ZTTree tree;
   tree.FindOrInsert("x");
-  tree.Clear(true);
+  tree.Clear(ZTTree::Seed::kWithRoot);
   EXPECT_EQ(tree.NodeCount(), 1u);
   EXPECT_TRUE(tree.FindOrInsert("mzzzzz"));
   EXPECT_FALSE(tree.FindOrInsert("x"));  // forgotten by Clear
-  tree.Clear(false);
+  tree.Clear(ZTTree::Seed::kNone);
   EXPECT_EQ(tree.NodeCount(), 0u);
   EXPECT_FALSE(tree.FindOrInsert("mzzzzz"));
   EXPECT_TRUE(tree.FindOrInsert("mzzzzz"));
@@ -77,7 +77,7 @@ TEST(ZTTreeTest, AFullPoolTakesEveryNewKeyAsNewWithoutAddingIt) {
   EXPECT_EQ(tree.NodeCount(), kMaxNameIndexNodes);
   // A full pool answers before it looks: even a key that is there reads as new.
   EXPECT_FALSE(tree.FindOrInsert(std::to_string(0u) + "#0"));
-  tree.Clear(false);
+  tree.Clear(ZTTree::Seed::kNone);
   EXPECT_FALSE(tree.FindOrInsert("new"));
   EXPECT_TRUE(tree.FindOrInsert("new"));
 }

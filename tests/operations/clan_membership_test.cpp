@@ -11,10 +11,7 @@ class ClanMembershipTest : public OperationsTest {
   uint32_t AddPlayer(const std::string& name, uint32_t status = StatusUnassigned,
                      const std::string& clan = "Freelancer") {
     uint32_t p = store_->NumPlayers++;
-    store_->PlayerName[p] = name;
-    store_->PlayerStatus[p] = status;
-    store_->PlayerClan[p] = clan;
-    store_->PlayerFile[p] = "/srv/" + name + ".fl";
+    store_->InitPlayerSlot(p, name, "/srv/" + name + ".fl", clan, status);
     return p;
   }
   std::string StateOf(uint32_t p) const {

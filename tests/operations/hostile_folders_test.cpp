@@ -235,10 +235,7 @@ TEST_F(HostileFoldersTest, NothingIsWrittenWhenTheScanDidNotComplete) {
   // which the scan finds no character files: the update must write nothing.
   fs::remove(own_);
   store_->NumPlayers = 1;
-  store_->PlayerName[0] = "Root";
-  store_->PlayerFile[0] = victim_;
-  store_->PlayerClan[0] = "Hawks";
-  store_->PlayerStatus[0] = StatusValidated;
+  store_->InitPlayerSlot(0, "Root", victim_, "Hawks", StatusValidated);
   ParseCharacterFileToSlot(*store_, io_, victim_, 0);
   EXPECT_EQ(ScanServer(context_), ScanResult::kAborted);
   UpdateSummary summary = RunPlayerUpdate(context_);
@@ -254,12 +251,7 @@ TEST_F(HostileFoldersTest, AFileOutsideTheAccountsFolderIsNeverWritten) {
   const std::string escape = server_.root() + "acct" + kPathSeparator + ".." + kPathSeparator + ".." +
                              kPathSeparator + "private" + kPathSeparator + "victim.fl";
   uint32_t p = store_->NumPlayers++;
-  store_->PlayerName[p] = "Root";
-  store_->PlayerFile[p] = escape;
-  store_->PlayerClan[p] = "Hawks";
-  store_->PlayerStatus[p] = StatusValidated;
-  store_->PlayerPathMismatch[p] = false;
-  store_->PlayerScanFlags[p] = 0;
+  store_->InitPlayerSlot(p, "Root", escape, "Hawks", StatusValidated);
   SetFlagBit(store_->PlayerScanFlags[p], SeenInScan);
   ParseCharacterFileToSlot(*store_, io_, escape, p);
   ASSERT_GT(store_->Lines[p].Count(), 0u);

@@ -40,6 +40,51 @@ TEST_F(PlayerUpdateTest, EveryPlayerIsWrittenWithItsClansStanding) {
   EXPECT_EQ(env_.sleeps, (std::vector<uint32_t>{50, 50, 50, 50}));  // no pauses between players
 }
 
+TEST_F(PlayerUpdateTest, EveryFileLeftAloneIsNamedWithItsOwnReason) {
+  AddCharacter("acct", "amy.fl", "Amy");
+  const std::string bob = server_.AddCharacter("acct", "bob.fl", "Bob", {"money = 1"});  // no house line
+  const std::string cid = AddCharacter("acct", "cid.fl", "Cid");
+  const std::string dee = AddCharacter("acct", "dee.fl", "Dee");
+  ScanServer(context_);
+  MatchClans(*store_);
+  // Cid's clan has gone from the clan table; Dee's file has become read-only.
+  store_->PlayerClan[Find("Cid")] = "Gone";
+  store_->PlayerStatus[Find("Cid")] = StatusValidated;
+  env_.fail_open = [&dee](const std::string& path, FileMode mode) { return path == dee && mode != FileMode::kRead; };
+  UpdateSummary summary = RunPlayerUpdateCommand(context_);
+  EXPECT_EQ(summary.written, 1u);
+  EXPECT_EQ(summary.left_alone, 2u);
+  EXPECT_EQ(summary.failed, 1u);
+  ASSERT_EQ(summary.not_updated.size(), 3u);
+  EXPECT_EQ(summary.not_updated[0].path, bob);
+  EXPECT_EQ(summary.not_updated[0].result, UpdateResult::kNoHouseLine);
+  EXPECT_EQ(summary.not_updated[1].path, cid);
+  EXPECT_EQ(summary.not_updated[1].result, UpdateResult::kUnknownClan);
+  EXPECT_EQ(summary.not_updated[2].path, dee);
+  EXPECT_EQ(summary.not_updated[2].result, UpdateResult::kWriteFailed);
+  EXPECT_EQ(summary.not_updated[2].status.code(), Status::Code::kAccessDenied);
+  // The window is told of each, with the reason.
+  ASSERT_EQ(window_.problems.size(), 3u);
+  EXPECT_EQ(window_.problems[0], bob + ": not updated: it has no \"house = \" line");
+  EXPECT_EQ(window_.problems[2], dee + ": not updated: it could not be written (Permission denied)");
+}
+
+TEST_F(PlayerUpdateTest, OnlyFilesTheScanMetInTheirOwnPlayersNameAreWritten) {
+  const std::string amy = AddCharacter("acct", "amy.fl", "Amy");
+  ScanServer(context_);
+  // A player whose character the scan met in another file, and one the scan
+  // did not meet at all (added by hand after it).
+  const uint32_t p = store_->NumPlayers++;
+  store_->InitPlayerSlot(p, "Ghost", amy, "Freelancer", StatusValidated);
+  store_->Lines[p].Append("house = 0.1, li_n_grp", 2);
+  store_->PlayerPathMismatch[Find("Amy")] = true;
+  UpdateSummary summary = RunPlayerUpdateCommand(context_);
+  EXPECT_EQ(summary.written, 0u);
+  ASSERT_EQ(summary.not_updated.size(), 2u);
+  EXPECT_EQ(summary.not_updated[0].result, UpdateResult::kOtherCharacter);
+  EXPECT_EQ(summary.not_updated[1].result, UpdateResult::kNotMetByScan);
+}
+
 TEST_F(PlayerUpdateTest, ALeftoverStopEndsTheRunAfterTheFirstPlayer) {
   std::string amy = AddCharacter("acct", "amy.fl", "Amy");
   std::string bob = AddCharacter("acct", "bob.fl", "Bob");

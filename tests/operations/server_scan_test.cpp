@@ -1,12 +1,15 @@
 #include "operations/server_scan.h"
 
 #include "operations/player_update.h"
+#include "operations/program_startup.h"
 #include "playerfiles/character_lines.h"
 #include "streams/flag_bits.h"
 #include "tests/operations/operations_fixture.h"
 
 namespace rm::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 using ServerScanTest = OperationsTest;
 
@@ -54,14 +57,9 @@ TEST_F(ServerScanTest, KnownPlayersKeepTheirStateAndVanishedOnesGo) {
   std::string bob = AddCharacter("acct", "bob.fl", "[NH]Bob");
   AddCharacter("acct", "amy.fl", "Amy");
   store_->NumPlayers = 3;
-  store_->PlayerName[0] = "Gone";
-  store_->PlayerFile[0] = server_.root() + "nowhere.fl";
-  store_->PlayerName[1] = "[NH]Bob";
-  store_->PlayerFile[1] = bob;
-  store_->PlayerStatus[1] = StatusPending;
-  store_->PlayerClan[1] = "Hawks";
-  store_->PlayerName[2] = "Unseen";
-  store_->PlayerFile[2] = bob;  // its file exists but holds another name
+  store_->InitPlayerSlot(0, "Gone", server_.root() + "nowhere.fl", "Freelancer", StatusValidated);
+  store_->InitPlayerSlot(1, "[NH]Bob", bob, "Hawks", StatusPending);
+  store_->InitPlayerSlot(2, "Unseen", bob, "Freelancer", StatusValidated);  // its file holds another name
   EXPECT_EQ(ScanServer(context_), ScanResult::kCompleted);
   ASSERT_EQ(store_->NumPlayers, 2u);
   EXPECT_EQ(store_->PlayerName[0], "[NH]Bob");
@@ -226,6 +224,37 @@ TEST_F(ServerScanTest, AMovedCharacterIsNotWrittenIntoItsOldFile) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[1], "name = " + EncodeHexName("Ann"));
   EXPECT_NE(Find("Ann"), NotFound);
+}
+
+TEST_F(ServerScanTest, EachCharacterFileIsReadOnceFromStartUpToTheEndOfTheFirstScan) {
+  // PlyrList.bin names two of the three characters; start-up and the initial
+  // sequence read each file once, whether the roster knew it or not.
+  const std::string amy = AddCharacter("acct", "amy.fl", "Amy");
+  const std::string bob = AddCharacter("acct", "bob.fl", "Bob");
+  const std::string cid = AddCharacter("acct2", "cid.fl", "Cid");
+  WriteBytes(store_->PlayerListPath, "1.101\n2\nAmy\n2\nFreelancer\n" + amy + "\nBob\n2\nFreelancer\n" + bob + "\n");
+  LoadRosterAtStartup(context_);
+  RunInitialSequence(context_, false);
+  ASSERT_EQ(store_->NumPlayers, 3u);
+  for (const std::string& file : {amy, bob, cid}) EXPECT_EQ(env_.reads[file], 1) << file;
+  EXPECT_EQ(NameOfLines(store_->Lines[Find("Amy")]), "Amy");
+}
+
+TEST_F(ServerScanTest, PlayersTheFirstScanDidNotMeetGetTheirLinesAfterIt) {
+  // A scan that ends at its message leaves the roster of PlyrList.bin as it is,
+  // with each player's lines read from its file.
+  const std::string amy = AddCharacter("acct", "amy.fl", "Amy");
+  WriteBytes(store_->PlayerListPath, "1.101\n1\nAmy\n2\nFreelancer\n" + amy + "\n");
+  fs::rename(dir_.File("accounts"), dir_.File("elsewhere"));
+  fs::create_directory(dir_.File("accounts"));
+  store_->PlayerListPath = store_->ProgramFolder + "PlyrList.bin";
+  const std::string moved = dir_.File("elsewhere") + kPathSeparator + "acct" + kPathSeparator + "amy.fl";
+  WriteBytes(store_->PlayerListPath, "1.101\n1\nAmy\n2\nFreelancer\n" + moved + "\n");
+  LoadRosterAtStartup(context_);
+  EXPECT_EQ(RunInitialSequence(context_, false), ScanResult::kAborted);
+  ASSERT_EQ(store_->NumPlayers, 1u);
+  EXPECT_EQ(NameOfLines(store_->Lines[0]), "Amy");
+  EXPECT_EQ(env_.reads[moved], 1);
 }
 
 }  // namespace

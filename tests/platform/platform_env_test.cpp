@@ -198,7 +198,7 @@ TEST_F(PlatformEnvTest, AReplacementRefusesWhatItMustNotReplace) {
   EXPECT_TRUE(TemporaryFiles().empty());
 
   // The file that was read is replaced when it is still that file.
-  std::string bytes;
+  ByteBuffer bytes;
   FileIdentity identity;
   ASSERT_TRUE(env_->ReadFile(dir_.File("save.fl"), ReadFileOptions(), &bytes, &identity).ok());
   ReplaceFileOptions same_file;
@@ -226,11 +226,11 @@ TEST_F(PlatformEnvTest, ReadFileTakesAWholeRegularFileUpToItsCap) {
   for (const Case& c : cases) {
     ReadFileOptions options;
     options.max_bytes = c.cap;
-    std::string bytes = "stale";
+    ByteBuffer bytes = BufferOf("stale");
     FileIdentity identity;
     Status status = env_->ReadFile(c.path, options, &bytes, &identity);
     EXPECT_EQ(status.code(), c.code) << c.label << ": " << status.ToString();
-    EXPECT_EQ(bytes, c.bytes) << c.label;
+    EXPECT_EQ(StringOf(bytes), c.bytes) << c.label;
     EXPECT_EQ(identity.Known(), status.ok()) << c.label;
     if (!status.ok()) {
       EXPECT_NE(status.message().find(c.path), std::string::npos) << c.label;
@@ -238,7 +238,7 @@ TEST_F(PlatformEnvTest, ReadFileTakesAWholeRegularFileUpToItsCap) {
   }
   // Two reads of one file give one identity; another file has another.
   FileIdentity first, second, other;
-  std::string bytes;
+  ByteBuffer bytes;
   test::WriteBytes(dir_.File("other"), "x");
   ASSERT_TRUE(env_->ReadFile(dir_.File("five"), ReadFileOptions(), &bytes, &first).ok());
   ASSERT_TRUE(env_->ReadFile(dir_.File("five"), ReadFileOptions(), &bytes, &second).ok());
@@ -314,7 +314,7 @@ TEST_F(PlatformEnvTest, OverLongPathsAreRefusedEverywhere) {
     EXPECT_FALSE(env_->OpenFile(path, mode)) << static_cast<int>(mode);
   }
   EXPECT_EQ(Replace(path, "new").code(), Status::Code::kInvalidPath);
-  std::string bytes;
+  ByteBuffer bytes;
   EXPECT_EQ(env_->ReadFile(path, ReadFileOptions(), &bytes).code(), Status::Code::kInvalidPath);
   EXPECT_EQ(env_->ProbeFile(path).code(), Status::Code::kInvalidPath);
   auto visit_all = [](const std::string&, uint32_t) { return true; };

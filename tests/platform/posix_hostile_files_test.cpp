@@ -99,7 +99,7 @@ TEST_F(PosixHostileFilesTest, ReadsNeverFollowALinkNorWaitOnAFifo) {
   PlantLink(victim_, In("link.fl"));
   ReadFileOptions refuse;
   refuse.links = LinkPolicy::kRefuse;
-  std::string bytes;
+  ByteBuffer bytes;
   Status status = env_.ReadFile(In("link.fl"), refuse, &bytes);
   EXPECT_EQ(status.code(), Status::Code::kNotRegularFile) << status.ToString();
   EXPECT_NE(status.message().find("link"), std::string::npos);
@@ -111,7 +111,7 @@ TEST_F(PosixHostileFilesTest, ReadsNeverFollowALinkNorWaitOnAFifo) {
   // A read that waited on the FIFO would never end: the child gets 10 seconds.
   EXPECT_TRUE(test::RunWithTimeLimit(
       [&] {
-        std::string none;
+        ByteBuffer none;
         return env_.ReadFile(In("fifo.fl"), refuse, &none).code() == Status::Code::kNotRegularFile &&
                env_.ReadFile(In("fifo.fl"), ReadFileOptions(), &none).code() == Status::Code::kNotRegularFile &&
                !env_.OpenFile(In("fifo.fl"), FileMode::kRead);
@@ -127,7 +127,7 @@ TEST_F(PosixHostileFilesTest, AHugeSparseFileIsRefusedBeforeItIsRead) {
   ::close(fd);
   ReadFileOptions options;
   options.max_bytes = 16 << 20;
-  std::string bytes;
+  ByteBuffer bytes;
   Status status = env_.ReadFile(path, options, &bytes);
   EXPECT_EQ(status.code(), Status::Code::kTooLarge) << status.ToString();
   EXPECT_NE(status.message().find(path), std::string::npos);

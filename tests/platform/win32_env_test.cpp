@@ -158,7 +158,7 @@ TEST_F(Win32LinksTest, ALinkIsNotListedNorReadNorReplaced) {
 
   ReadFileOptions refuse;
   refuse.links = LinkPolicy::kRefuse;
-  std::string bytes;
+  ByteBuffer bytes;
   EXPECT_EQ(env_.ReadFile(dir_.File("account\\link.fl"), refuse, &bytes).code(), Status::Code::kNotRegularFile);
   EXPECT_TRUE(bytes.empty());
 

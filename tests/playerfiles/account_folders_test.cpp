@@ -103,7 +103,7 @@ TEST_F(AccountFoldersTest, ListingKeeps15000EntriesAndDropsTheRest) {
 
 TEST_F(AccountFoldersTest, BrowseShowsTheDialogAndSplitsTheChoice) {
   env_.file_dialog_answers.push_back({true, "C:\\Games\\Accts\\MultiPlayer\\accounts.cfg"});
-  BrowseResult result = BrowseForFile(io_, "Find MP files", "accounts", "cfg", "Configuration", "", 1);
+  BrowseResult result = BrowseForFile(io_, "Find MP files", "accounts", "cfg", "Configuration", "", FileDialogKind::kOpen);
   ASSERT_EQ(env_.file_dialogs.size(), 1u);
   const FileDialogRequest& request = env_.file_dialogs[0];
   EXPECT_TRUE(request.open);
@@ -120,7 +120,7 @@ TEST_F(AccountFoldersTest, BrowseShowsTheDialogAndSplitsTheChoice) {
 }
 
 TEST_F(AccountFoldersTest, ACancelledDialogChoosesNothing) {
-  BrowseResult result = BrowseForFile(io_, "", "", "cfg", "Configuration", "/start", 1);
+  BrowseResult result = BrowseForFile(io_, "", "", "cfg", "Configuration", "/start", FileDialogKind::kOpen);
   ASSERT_EQ(env_.file_dialogs.size(), 1u);
   EXPECT_EQ(env_.file_dialogs[0].default_file, "");
   EXPECT_EQ(env_.file_dialogs[0].initial_folder, "/start");
@@ -145,13 +145,13 @@ TEST_F(AccountFoldersTest, ASaveDialogEnforcesTheExtension) {
   };
   for (const Case& c : cases) {
     env_.file_dialog_answers.push_back({true, c.chosen});
-    BrowseResult result = BrowseForFile(io_, "Save", "list", "cfg", "Configuration", "", 0);
+    BrowseResult result = BrowseForFile(io_, "Save", "list", "cfg", "Configuration", "", FileDialogKind::kSave);
     EXPECT_FALSE(env_.file_dialogs.back().open);
     EXPECT_EQ(result.Path, c.path) << c.chosen;
   }
   // An open dialog takes the path as chosen.
   env_.file_dialog_answers.push_back({true, "C:\\a\\list"});
-  EXPECT_EQ(BrowseForFile(io_, "Open", "list", "cfg", "Configuration", "", 1).Path, "C:\\a\\list");
+  EXPECT_EQ(BrowseForFile(io_, "Open", "list", "cfg", "Configuration", "", FileDialogKind::kOpen).Path, "C:\\a\\list");
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(CharacterLinesTest, ParseFillsTheParseTableAndReturnsTheName) {
   const std::string path = dir_.File("a.fl");
   test::WriteCharacterFile(path, "[SE]Joe", {"house = 0.1, li_n_grp", "rep_group = li_n_grp", "money = 12",
                                              "cargo = 2695531911, 2", "ship_archetype = 3076647239"});
-  EXPECT_EQ(ParseCharacterFile(io_, path), "[SE]Joe");
+  EXPECT_EQ(ParseCharacterFile(io_, path).name, "[SE]Joe");
   auto lines = TableOf(io_.ParseTable());
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0], std::make_pair(std::string("[Player]"), LineOther));
@@ -121,11 +121,11 @@ TEST_F(CharacterLinesTest, UnreadableFilesGiveNoNameAndNoLines) {
   test::WriteBytes(dir_.File("noname.fl"), test::Scramble("[Player]\nmoney = 1\n" + std::string(2100, 'x')));
   for (const char* file : {"missing.fl", "short.fl"}) {
     test::WriteCharacterFile(dir_.File("good.fl"), "Good");
-    ASSERT_EQ(ParseCharacterFile(io_, dir_.File("good.fl")), "Good");
-    EXPECT_EQ(ParseCharacterFile(io_, dir_.File(file)), "") << file;
+    ASSERT_EQ(ParseCharacterFile(io_, dir_.File("good.fl")).name, "Good");
+    EXPECT_EQ(ParseCharacterFile(io_, dir_.File(file)).name, "") << file;
     EXPECT_EQ(io_.ParseTable().Count(), 0u) << file;
   }
-  EXPECT_EQ(ParseCharacterFile(io_, dir_.File("noname.fl")), "");
+  EXPECT_EQ(ParseCharacterFile(io_, dir_.File("noname.fl")).name, "");
   EXPECT_EQ(io_.ParseTable().Count(), 3u);
 }
 
@@ -134,40 +134,43 @@ TEST_F(CharacterLinesTest, NameLinesAreJoinedAndANameEndsAtItsFirstZero) {
   test::WriteBytes(path, test::Scramble("name = 004100420\r\nname = 0043\r\n" + std::string(2100, 'x')));
   // The first line ends in a zero group: its later characters and the second
   // line's are not part of the name.
-  EXPECT_EQ(ParseCharacterFile(io_, path), "AB");
+  EXPECT_EQ(ParseCharacterFile(io_, path).name, "AB");
   EXPECT_EQ(DecodeHexName("004100420\r"), "AB");
   test::WriteBytes(path, test::Scramble("name = 0041\r\nname = 0043\r\n" + std::string(2100, 'x')));
-  EXPECT_EQ(ParseCharacterFile(io_, path), "AC");
+  EXPECT_EQ(ParseCharacterFile(io_, path).name, "AC");
   EXPECT_EQ(NameOfLines(io_.ParseTable()), "AC");
 }
 
-TEST_F(CharacterLinesTest, CommitCopiesTheLinesWithLengthAndHash) {
+TEST_F(CharacterLinesTest, CommitTakesTheLinesWithLengthAndHash) {
   const std::string path = dir_.File("c.fl");
   const std::string bytes = test::WriteCharacterFile(path, "Cid", {"money = 1"});
   store_->Lines[7].Append("stale", LineOther);
-  ASSERT_EQ(ParseCharacterFile(io_, path), "Cid");
-  CommitParsedLines(*store_, io_, 7);
-  EXPECT_EQ(TableOf(store_->Lines[7]), TableOf(io_.ParseTable()));
-  EXPECT_EQ(store_->PlayerFileLength[7], bytes.size());
-  EXPECT_EQ(store_->PlayerFileHash[7], HashFileBytes(bytes));
-  EXPECT_FALSE(store_->PlayerIncomplete[7]);
-  CommitParsedLines(*store_, io_, kMaxPlayers);  // beyond the table: ignored
+  const ParsedCharacter parsed = ParseCharacterFile(io_, path);
+  ASSERT_EQ(parsed.name, "Cid");
+  const auto parsed_lines = TableOf(io_.ParseTable());
+  CommitParsedLines(*store_, io_, 7, parsed.file);
+  EXPECT_EQ(TableOf(store_->Lines[7]), parsed_lines);
+  EXPECT_EQ(store_->PlayerFileRead[7].length, bytes.size());
+  EXPECT_EQ(store_->PlayerFileRead[7].hash, HashFileBytes(bytes));
+  EXPECT_FALSE(store_->PlayerFileRead[7].incomplete);
+  EXPECT_TRUE(store_->PlayerFileRead[7].identity.Known());
+  CommitParsedLines(*store_, io_, kMaxPlayers, parsed.file);  // beyond the table: ignored
 }
 
 TEST_F(CharacterLinesTest, ParseToSlotMatchesParsePlusCommit) {
   const std::string path = dir_.File("s.fl");
   const std::string bytes = test::WriteCharacterFile(path, "Sam", {"house = 1, a", "money = 7"}, false);
   store_->Lines[3].Append("stale", LineOther);
-  EXPECT_EQ(ParseCharacterFileToSlot(*store_, io_, path, 3), "Sam");
-  ASSERT_EQ(ParseCharacterFile(io_, path), "Sam");
+  EXPECT_EQ(ParseCharacterFileToSlot(*store_, io_, path, 3).name, "Sam");
+  ASSERT_EQ(ParseCharacterFile(io_, path).name, "Sam");
   EXPECT_EQ(TableOf(store_->Lines[3]), TableOf(io_.ParseTable()));
-  EXPECT_EQ(store_->PlayerFileLength[3], bytes.size());
-  EXPECT_EQ(store_->PlayerFileHash[3], HashFileBytes(bytes));
+  EXPECT_EQ(store_->PlayerFileRead[3].length, bytes.size());
+  EXPECT_EQ(store_->PlayerFileRead[3].hash, HashFileBytes(bytes));
 
-  EXPECT_EQ(ParseCharacterFileToSlot(*store_, io_, dir_.File("gone.fl"), 3), "");
+  EXPECT_EQ(ParseCharacterFileToSlot(*store_, io_, dir_.File("gone.fl"), 3).name, "");
   EXPECT_EQ(store_->Lines[3].Count(), 0u);
-  EXPECT_EQ(store_->PlayerFileLength[3], 0u);
-  EXPECT_EQ(ParseCharacterFileToSlot(*store_, io_, path, kMaxPlayers), "");
+  EXPECT_EQ(store_->PlayerFileRead[3].length, 0u);
+  EXPECT_EQ(ParseCharacterFileToSlot(*store_, io_, path, kMaxPlayers).name, "");
 }
 
 TEST_F(CharacterLinesTest, AFileOfMoreThan30000LinesFillsTheTableAndIsMarkedIncomplete) {
@@ -176,14 +179,15 @@ TEST_F(CharacterLinesTest, AFileOfMoreThan30000LinesFillsTheTableAndIsMarkedInco
     for (uint32_t i = 1; i < kMaxLinesPerFile + extra; ++i) text += "l\n";
     const std::string path = dir_.File("big.fl");
     test::WriteBytes(path, test::Scramble(text));
-    EXPECT_EQ(ParseCharacterFile(io_, path), "A");
+    const ParsedCharacter parsed = ParseCharacterFile(io_, path);
+    EXPECT_EQ(parsed.name, "A");
     EXPECT_EQ(io_.ParseTable().Count(), kMaxLinesPerFile);
-    CommitParsedLines(*store_, io_, 0);
+    CommitParsedLines(*store_, io_, 0, parsed.file);
     EXPECT_EQ(store_->Lines[0].Count(), kMaxLinesPerFile);
-    EXPECT_EQ(store_->PlayerIncomplete[0], extra == 1);
-    EXPECT_EQ(ParseCharacterFileToSlot(*store_, io_, path, 1), "A");
+    EXPECT_EQ(store_->PlayerFileRead[0].incomplete, extra == 1);
+    EXPECT_EQ(ParseCharacterFileToSlot(*store_, io_, path, 1).name, "A");
     EXPECT_EQ(store_->Lines[1].Count(), kMaxLinesPerFile);
-    EXPECT_EQ(store_->PlayerIncomplete[1], extra == 1);
+    EXPECT_EQ(store_->PlayerFileRead[1].incomplete, extra == 1);
   }
 }
 

@@ -49,15 +49,12 @@ class PlayerFileUpdateTest : public ::testing::Test {
     test::WriteCharacterFile(path_, name, lines, scrambled);
     RosterStore& s = *store_;
     s.NumPlayers = 1;
-    s.PlayerName[0] = name;
-    s.PlayerFile[0] = path_;
-    s.PlayerClan[0] = clan;
-    s.PlayerStatus[0] = status;
-    EXPECT_EQ(ParseCharacterFileToSlot(s, io_, path_, 0), name);
+    s.InitPlayerSlot(0, name, path_, clan, status);
+    EXPECT_EQ(ParseCharacterFileToSlot(s, io_, path_, 0).name, name);
     return path_;
   }
 
-  UpdateResult Update() { return UpdatePlayerFile(*store_, io_, helpers_, path_, 0); }
+  UpdateResult Update() { return UpdatePlayerFile(*store_, io_, helpers_, path_, 0).result; }
 
   static Lines SentinelBlock() {
     return {"house = 0.910000, li_n_grp", "house = 0.410000, br_n_grp", "house = -0.090000, ku_n_grp",
@@ -92,7 +89,7 @@ TEST_F(PlayerFileUpdateTest, AddHouseLinesWritesOneLinePerFactionOfTheClan) {
   AddHouseLines(*store_, io_, helpers_, 2);
   Lines expected = SentinelBlock();
   expected.pop_back();
-  EXPECT_EQ(io_.OutputLines(), expected);
+  EXPECT_EQ(Lines(io_.OutputLines().begin(), io_.OutputLines().end()), expected);
   io_.ClearOutputLines();
   store_->PlayerClan[2] = "Nobody";
   AddHouseLines(*store_, io_, helpers_, 2);
@@ -146,22 +143,26 @@ TEST_F(PlayerFileUpdateTest, LeavesFilesAloneThatItCannotUpdateSoundly) {
     std::string clan;
     Lines lines;
     std::function<void(PlayerFileUpdateTest&)> after_parse;
+    UpdateResult reason;
   };
   const std::vector<Case> cases = {
-      {"clan not in the clan table", "Gone", {"house = 0.1, li_n_grp", "rep_group = li_n_grp"}, nullptr},
-      {"no house line", "Sentinels", {"rep_group = li_n_grp", "money = 3"}, nullptr},
+      {"clan not in the clan table", "Gone", {"house = 0.1, li_n_grp", "rep_group = li_n_grp"}, nullptr,
+       UpdateResult::kUnknownClan},
+      {"no house line", "Sentinels", {"rep_group = li_n_grp", "money = 3"}, nullptr, UpdateResult::kNoHouseLine},
       {"incomplete line table", "Sentinels", {"house = 0.1, li_n_grp"},
-       [](PlayerFileUpdateTest& t) { t.store_->PlayerIncomplete[0] = true; }},
+       [](PlayerFileUpdateTest& t) { t.store_->PlayerFileRead[0].incomplete = true; },
+       UpdateResult::kIncompleteTable},
       {"another character saved in its place", "Sentinels", {"house = 0.1, li_n_grp"},
-       [](PlayerFileUpdateTest& t) { test::WriteCharacterFile(t.path_, "Other", {"house = 0.7, li_n_grp"}); }},
+       [](PlayerFileUpdateTest& t) { test::WriteCharacterFile(t.path_, "Other", {"house = 0.7, li_n_grp"}); },
+       UpdateResult::kChangedSinceScan},
       {"no longer a character file", "Sentinels", {"house = 0.1, li_n_grp"},
-       [](PlayerFileUpdateTest& t) { test::WriteBytes(t.path_, "cut"); }},
+       [](PlayerFileUpdateTest& t) { test::WriteBytes(t.path_, "cut"); }, UpdateResult::kUnreadable},
   };
   for (const Case& c : cases) {
     AddPlayer("Kim", c.lines, c.clan);
     if (c.after_parse) c.after_parse(*this);
     const std::string before = ReadBytes(path_);
-    EXPECT_EQ(Update(), UpdateResult::kLeftAlone) << c.what;
+    EXPECT_EQ(Update(), c.reason) << c.what;
     EXPECT_EQ(ReadBytes(path_), before) << c.what;
     EXPECT_TRUE(env_.messages.empty()) << c.what;
   }
@@ -170,7 +171,7 @@ TEST_F(PlayerFileUpdateTest, LeavesFilesAloneThatItCannotUpdateSoundly) {
 TEST_F(PlayerFileUpdateTest, ADeletedCharacterIsNotWrittenBack) {
   AddPlayer("Del", {"house = 0.1, li_n_grp"});
   std::remove(path_.c_str());
-  EXPECT_EQ(Update(), UpdateResult::kLeftAlone);
+  EXPECT_EQ(Update(), UpdateResult::kUnreadable);
   EXPECT_FALSE(test::Exists(path_));
 }
 
@@ -194,9 +195,9 @@ TEST_F(PlayerFileUpdateTest, AFileSavedSinceTheScanIsUpdatedFromItsFreshLines) {
 TEST_F(PlayerFileUpdateTest, NothingToDoWithoutPathSlotOrLines) {
   AddPlayer("Ned", {"house = 0.1, li_n_grp"});
   const std::string before = ReadBytes(path_);
-  EXPECT_EQ(UpdatePlayerFile(*store_, io_, helpers_, "", 0), UpdateResult::kNothingToDo);
-  EXPECT_EQ(UpdatePlayerFile(*store_, io_, helpers_, path_, 1), UpdateResult::kNothingToDo);
-  EXPECT_EQ(UpdatePlayerFile(*store_, io_, helpers_, path_, kMaxPlayers + 5), UpdateResult::kNothingToDo);
+  EXPECT_EQ(UpdatePlayerFile(*store_, io_, helpers_, "", 0).result, UpdateResult::kNothingToDo);
+  EXPECT_EQ(UpdatePlayerFile(*store_, io_, helpers_, path_, 1).result, UpdateResult::kNothingToDo);
+  EXPECT_EQ(UpdatePlayerFile(*store_, io_, helpers_, path_, kMaxPlayers + 5).result, UpdateResult::kNothingToDo);
   store_->Lines[0].Clear();
   EXPECT_EQ(Update(), UpdateResult::kNothingToDo);
   EXPECT_EQ(ReadBytes(path_), before);
@@ -205,12 +206,12 @@ TEST_F(PlayerFileUpdateTest, NothingToDoWithoutPathSlotOrLines) {
 TEST_F(PlayerFileUpdateTest, AFailedWriteLeavesTheFileAndTheRecordAsTheyWere) {
   AddPlayer("Fay", {"house = 0.1, li_n_grp"});
   const std::string before = ReadBytes(path_);
-  const uint64_t hash = store_->PlayerFileHash[0];
+  const uint64_t hash = store_->PlayerFileRead[0].hash;
   env_.disk_space = 10;
   EXPECT_EQ(Update(), UpdateResult::kWriteFailed);
   EXPECT_EQ(ReadBytes(path_), before);
   EXPECT_TRUE(test::TemporaryFilesIn(dir_.path()).empty());
-  EXPECT_EQ(store_->PlayerFileHash[0], hash);
+  EXPECT_EQ(store_->PlayerFileRead[0].hash, hash);
   env_.disk_space = -1;
   EXPECT_EQ(Update(), UpdateResult::kWritten);
 }

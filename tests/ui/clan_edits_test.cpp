@@ -17,10 +17,7 @@ class ClanEditsTest : public ::testing::Test {
     AddPlayer("=CG=Dee", "Copper Guild", StatusValidated);
   }
   void AddPlayer(const std::string& name, const std::string& clan, uint32_t status) {
-    const uint32_t p = s.NumPlayers++;
-    s.PlayerName[p] = name;
-    s.PlayerClan[p] = clan;
-    s.PlayerStatus[p] = status;
+    s.InitPlayerSlot(s.NumPlayers++, name, "", clan, status);
   }
   std::unique_ptr<RosterStore> store_ = MakeRosterStore();
   RosterStore& s = *store_;

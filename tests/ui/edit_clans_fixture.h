@@ -55,10 +55,7 @@ class EditClansTest : public ::testing::Test {
   }
 
   void AddPlayer(const std::string& name, const std::string& clan, uint32_t status) {
-    const uint32_t p = s.NumPlayers++;
-    s.PlayerName[p] = name;
-    s.PlayerClan[p] = clan;
-    s.PlayerStatus[p] = status;
+    s.InitPlayerSlot(s.NumPlayers++, name, "", clan, status);
   }
 
   // Opens the dialog for step-by-step driving; its initialisation and first
