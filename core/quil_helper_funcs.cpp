@@ -69,7 +69,7 @@ void QUIL_HelperFuncs::RemoveUnseenPlayers() {
 void QUIL_HelperFuncs::RemoveMissingPlayers(MissingFileCheck check) {
   std::vector<uint32_t> missing;
   for (uint32_t p = 0; p < store_.NumPlayers; ++p) {
-    if (check == MissingFileCheck::kSkipFilesJustRead && TestFlagBit(store_.PlayerScanFlags[p], SeenInScan) && !store_.PlayerPathMismatch[p]) {
+    if (check == MissingFileCheck::kSkipFilesJustRead && store_.PlayerFileSeen[p] == SaveFileSeen::kInOwnFile) {
       continue;
     }
     if (!store_.PlayerFile[p].empty() && !store_.PlayerName[p].empty() && !io_.FileExists(store_.PlayerFile[p])) {

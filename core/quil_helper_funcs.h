@@ -16,9 +16,15 @@ namespace rm {
 // Which players RemoveMissingPlayers looks at.
 enum class MissingFileCheck {
   kEveryPlayer,
-  // Not the players whose file the scan has just read (met in their own file):
+  // Not the players whose file the scan has just read (SaveFileSeen::kInOwnFile):
   // those files were there a moment ago.
   kSkipFilesJustRead,
+};
+
+// What reading a roster file found.
+struct RosterFileReading {
+  Status read;         // why the file exists but could not be read (ok when it could)
+  std::string damage;  // what was wrong with its content; empty when it read cleanly
 };
 
 class QUIL_HelperFuncs {
@@ -42,6 +48,8 @@ class QUIL_HelperFuncs {
   // Removes every player with a name whose SeenInScan bit is clear.
   void RemoveUnseenPlayers();
   // Removes every player with a name and a file path whose file does not exist.
+  // A file that exists but cannot be read, or whose existence cannot be told,
+  // keeps its player.
   void RemoveMissingPlayers(MissingFileCheck check = MissingFileCheck::kEveryPlayer);
 
   // --- roster files ---
@@ -49,11 +57,15 @@ class QUIL_HelperFuncs {
   void SetListPaths();
   bool ClanListExists();
   bool PlayerListExists();
-  // Read the roster files into the store; nothing is reported. LoadPlayerList
-  // reads names, statuses, clans and file paths; the caller then parses each
-  // player's save file into its line table.
-  void LoadClanList();
-  void LoadPlayerList();
+  // Read the roster files into the store, as leniently as ever: fields that a
+  // file lacks read as empty or 0, counts beyond the capacities are clipped.
+  // LoadPlayerList reads names, statuses, clans and file paths; the caller then
+  // parses each player's save file into its line table. Both say what they
+  // found wrong: a file that exists but cannot be read, a version line that is
+  // not a number, a count beyond a capacity, a file that ends before the lines
+  // its counts promise.
+  RosterFileReading LoadClanList();
+  RosterFileReading LoadPlayerList();
   // Write the roster files atomically; nothing is written while the table is
   // empty. Return true when the file was written.
   bool SaveClanList();

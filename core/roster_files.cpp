@@ -22,6 +22,18 @@ std::string PlayerListField(const std::string& text) {
   return field;
 }
 
+// Whether text is a plain decimal number ("1.101", "2"), as a version line is.
+bool IsDecimalNumber(const std::string& text) {
+  std::size_t i = 0;
+  uint32_t digits = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  }
+  return digits != 0 && i == text.size();
+}
+
 }  // namespace
 
 void QUIL_HelperFuncs::SetListPaths() {
@@ -34,15 +46,35 @@ bool QUIL_HelperFuncs::ClanListExists() { return io_.FileExists(store_.ClanListP
 
 bool QUIL_HelperFuncs::PlayerListExists() { return io_.FileExists(store_.PlayerListPath); }
 
-void QUIL_HelperFuncs::LoadClanList() {
-  if (!io_.FileExists(store_.ClanListPath)) return;
+RosterFileReading QUIL_HelperFuncs::LoadClanList() {
+  RosterFileReading reading;
+  if (!io_.FileExists(store_.ClanListPath)) return reading;
   io_.SetParseText(io_.ReadTextFile(store_.ClanListPath));
-  const float version = io_.ReadFloat();
-  const uint32_t clans = std::min(io_.ReadUInt(), kMaxClans);
-  if (clans == 0) return;
+  if (!io_.LastStatus().ok()) {
+    reading.read = io_.LastStatus();
+    return reading;
+  }
+  const std::string version_text = io_.ReadToken();
+  if (!IsDecimalNumber(version_text)) reading.damage = "its version line is not a number";
+  const float version = static_cast<float>(TextToDouble(version_text));
+  const uint32_t listed_clans = io_.ReadUInt();
+  const uint32_t clans = std::min(listed_clans, kMaxClans);
+  if (clans == 0) {
+    if (reading.damage.empty() && io_.ReadsPastEnd() != 0) reading.damage = "it ends before its count of clans";
+    return reading;
+  }
   store_.NumClans = clans;
-  store_.NumFactions = std::min(io_.ReadUInt(), kMaxFactions);
+  const uint32_t listed_factions = io_.ReadUInt();
+  store_.NumFactions = std::min(listed_factions, kMaxFactions);
   store_.BankCrc = version >= kVersionWithBankCrc ? io_.ReadUInt() : 0;
+  if (reading.damage.empty() && listed_clans > kMaxClans) {
+    reading.damage = "it lists " + std::to_string(listed_clans) + " clans, more than the " +
+                     std::to_string(kMaxClans) + " the program holds";
+  }
+  if (reading.damage.empty() && listed_factions > kMaxFactions) {
+    reading.damage = "it lists " + std::to_string(listed_factions) + " factions, more than the " +
+                     std::to_string(kMaxFactions) + " the program holds";
+  }
   for (uint32_t c = 0; c < store_.NumClans; ++c) {
     store_.ClanName[c] = io_.ReadString();
     store_.ClanTag[c] = io_.ReadString();
@@ -52,15 +84,35 @@ void QUIL_HelperFuncs::LoadClanList() {
       store_.FactionNick[f] = io_.ReadString();
       store_.ClanRep[c][f] = io_.ReadFloat();
     }
+    if (reading.damage.empty() && io_.ReadsPastEnd() != 0) {
+      reading.damage = "it ends within clan " + std::to_string(c + 1) + " of the " + std::to_string(clans) +
+                       " it lists";
+    }
   }
+  return reading;
 }
 
-void QUIL_HelperFuncs::LoadPlayerList() {
-  if (!io_.FileExists(store_.PlayerListPath)) return;
+RosterFileReading QUIL_HelperFuncs::LoadPlayerList() {
+  RosterFileReading reading;
+  if (!io_.FileExists(store_.PlayerListPath)) return reading;
   io_.SetParseText(io_.ReadTextFile(store_.PlayerListPath));
-  io_.ReadFloat();  // the version is not needed to read this layout
-  const uint32_t players = std::min(io_.ReadUInt(), kMaxPlayers);
-  if (players == 0) return;
+  if (!io_.LastStatus().ok()) {
+    reading.read = io_.LastStatus();
+    return reading;
+  }
+  // The version is not needed to read this layout, but a file whose first line
+  // is not one is not a player list.
+  if (!IsDecimalNumber(io_.ReadToken())) reading.damage = "its version line is not a number";
+  const uint32_t listed = io_.ReadUInt();
+  const uint32_t players = std::min(listed, kMaxPlayers);
+  if (reading.damage.empty() && listed > kMaxPlayers) {
+    reading.damage = "it lists " + std::to_string(listed) + " players, more than the " +
+                     std::to_string(kMaxPlayers) + " the program holds";
+  }
+  if (players == 0) {
+    if (reading.damage.empty() && io_.ReadsPastEnd() != 0) reading.damage = "it ends before its count of players";
+    return reading;
+  }
   store_.NumPlayers = players;
   for (uint32_t p = 0; p < players; ++p) {
     std::string name = io_.ReadLine();
@@ -68,7 +120,12 @@ void QUIL_HelperFuncs::LoadPlayerList() {
     std::string clan = io_.ReadLine();
     std::string file = io_.ReadLine();
     store_.InitPlayerSlot(p, name, file, clan, status);
+    if (reading.damage.empty() && io_.ReadsPastEnd() != 0) {
+      reading.damage = "it ends within player " + std::to_string(p + 1) + " of the " + std::to_string(players) +
+                       " it lists";
+    }
   }
+  return reading;
 }
 
 bool QUIL_HelperFuncs::SaveClanList() {

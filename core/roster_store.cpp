@@ -23,7 +23,7 @@ void RosterStore::ResetPlayerSlot(uint32_t p) {
   PlayerScanFlags[p] = 0;
   Lines[p].Release();
   PlayerFileRead[p] = ParsedFileInfo();
-  PlayerPathMismatch[p] = false;
+  PlayerFileSeen[p] = SaveFileSeen::kNotMet;
 }
 
 void RosterStore::MovePlayerSlot(uint32_t from, uint32_t to) {
@@ -34,7 +34,7 @@ void RosterStore::MovePlayerSlot(uint32_t from, uint32_t to) {
   std::swap(PlayerScanFlags[to], PlayerScanFlags[from]);
   Lines[to].Swap(Lines[from]);
   std::swap(PlayerFileRead[to], PlayerFileRead[from]);
-  std::swap(PlayerPathMismatch[to], PlayerPathMismatch[from]);
+  std::swap(PlayerFileSeen[to], PlayerFileSeen[from]);
 }
 
 }  // namespace rm

@@ -56,6 +56,16 @@ struct ParsedFileInfo {
   bool incomplete = false;      // more lines than a table holds: never rewritten
 };
 
+// What the last scan found of a player's save file.
+enum class SaveFileSeen : uint8_t {
+  kNotMet,       // not met (or no scan ran since the roster was loaded)
+  kInOwnFile,    // met in its recorded PlayerFile, whose lines the line table holds
+  kInOtherFile,  // met in another file than PlayerFile: the line table belongs to
+                 // that file, so the update leaves the player out
+  kUnreadable,   // the file, or its account folder, is there but could not be
+                 // read: the player stays as recorded and is not updated
+};
+
 struct RosterStore {
   // --- clan table ---
   uint32_t NumClans = 0;
@@ -86,10 +96,9 @@ struct RosterStore {
   // Lines[p].Count()), and what was read of that file.
   std::array<LineTable, kMaxPlayers> Lines;
   std::array<ParsedFileInfo, kMaxPlayers> PlayerFileRead{};
-  // Set by the scan when it met a known character in another file than its
-  // recorded PlayerFile: the line table then belongs to another file, and the
-  // update leaves the player out until a scan meets it in its own file again.
-  std::array<bool, kMaxPlayers> PlayerPathMismatch{};
+  // What the last scan found of each player's save file (see SaveFileSeen). The
+  // update writes only the files of players met in their own file.
+  std::array<SaveFileSeen, kMaxPlayers> PlayerFileSeen{};
 
   // --- player slots: the only code that touches every per-player array ---
   // A new player in slot p: every field written, nothing left of a player that

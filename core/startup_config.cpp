@@ -39,12 +39,35 @@ std::string CZT_Functions::ReadRegistryString(const std::string& key_path, const
   return value.size() < 260 ? value : std::string();
 }
 
-void InitProgramFolders(RosterStore& store, Env& env, const std::string& program_dir, const std::string& accounts) {
-  store.ProgramFolder = env.CurrentFolder() + kPathSeparator;
+namespace {
+
+// A folder the administrator named: made absolute against current, checked to
+// be a folder. option names it in the status ("--accounts").
+Status GivenFolder(Env& env, const std::string& option, const std::string& given, const std::string& current,
+                   std::string* folder) {
+  std::string path = IsAbsolutePath(given) ? given : current + kPathSeparator + given;
+  Status status = env.ProbeFolder(path);
+  if (!status.ok()) return Status(status.code(), option + " " + status.message());
+  *folder = FolderWithSeparator(path);
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status InitProgramFolders(RosterStore& store, Env& env, const std::string& program_dir, const std::string& accounts) {
+  const std::string current = env.CurrentFolder();
+  store.ProgramFolder = current + kPathSeparator;
   CZT_Functions functions(env);
   store.AccountsRoot = AccountsFolderBelow(functions.ReadRegistryString(kShellFoldersKey, "Personal"));
-  if (!program_dir.empty()) store.ProgramFolder = FolderWithSeparator(program_dir);
-  if (!accounts.empty()) store.AccountsRoot = FolderWithSeparator(accounts);
+  if (!program_dir.empty()) {
+    Status status = GivenFolder(env, "--program-dir", program_dir, current, &store.ProgramFolder);
+    if (!status.ok()) return status;
+  }
+  if (!accounts.empty()) {
+    Status status = GivenFolder(env, "--accounts", accounts, current, &store.AccountsRoot);
+    if (!status.ok()) return status;
+  }
+  return Status::Ok();
 }
 
 void LoadFactions(RosterStore& store, ZTFileIO& io, const std::string& path) {
@@ -89,20 +112,22 @@ void LoadBaseClans(RosterStore& store, ZTFileIO& io, const std::string& path) {
   }
 }
 
-bool LoadStartupTables(RosterStore& store, ZTFileIO& io, QUIL_HelperFuncs& helpers) {
+StartupLoading LoadStartupTables(RosterStore& store, ZTFileIO& io, QUIL_HelperFuncs& helpers) {
+  StartupLoading loading;
   store.NumPlayers = 0;
   store.NumAccountFolders = 0;
   store.PlayerDelayMs = 0;
   LoadFactions(store, io, store.ProgramFolder + kFactionsFileName);
   helpers.SetListPaths();
   if (helpers.ClanListExists()) {
-    helpers.LoadClanList();
+    loading.clan_list = helpers.LoadClanList();
   } else {
     LoadBaseClans(store, io, store.ProgramFolder + kBaseClansFileName);
   }
-  if (!helpers.PlayerListExists()) return false;
-  helpers.LoadPlayerList();
-  return true;
+  if (!helpers.PlayerListExists()) return loading;
+  loading.player_list = helpers.LoadPlayerList();
+  loading.player_list_loaded = true;
+  return loading;
 }
 
 }  // namespace rm

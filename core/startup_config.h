@@ -38,10 +38,13 @@ std::string FolderWithSeparator(std::string folder);
 // ProgramFolder := the current folder and a separator; AccountsRoot := the
 // documents folder from the registry value "Personal" followed by the accounts
 // path ("\My Games\Freelancer\Accts\MultiPlayer\" on Windows).
-// program_dir and accounts, when not empty, replace the two folders (each then
-// ends with exactly one separator).
-void InitProgramFolders(RosterStore& store, Env& env, const std::string& program_dir = "",
-                        const std::string& accounts = "");
+// program_dir and accounts, when not empty, replace the two folders: each must
+// be an existing folder (otherwise the status names it and says why, and no
+// default is used in its place), is made absolute by putting the current folder
+// before it when it is relative (PlyrList.bin keeps full paths), and ends with
+// exactly one separator.
+Status InitProgramFolders(RosterStore& store, Env& env, const std::string& program_dir = "",
+                          const std::string& accounts = "");
 
 // Fills the faction table from the factions file at path (pairs of nickname and
 // display name; an empty nickname field is skipped). A missing file leaves the
@@ -53,10 +56,16 @@ void LoadFactions(RosterStore& store, ZTFileIO& io, const std::string& path);
 // defaults for ZEZ" and sets up the two default clans. Stops at 200 clans.
 void LoadBaseClans(RosterStore& store, ZTFileIO& io, const std::string& path);
 
+// What the start-up loading found.
+struct StartupLoading {
+  bool player_list_loaded = false;  // the caller then removes the missing players
+  RosterFileReading clan_list;
+  RosterFileReading player_list;
+};
+
 // The start-up loading, in order: counts reset, factions, list paths, ClanList.bin
-// or the base clans, PlyrList.bin. Returns true when PlyrList.bin was loaded; the
-// caller then parses every player's save file and removes the missing players.
-bool LoadStartupTables(RosterStore& store, ZTFileIO& io, QUIL_HelperFuncs& helpers);
+// or the base clans, PlyrList.bin.
+StartupLoading LoadStartupTables(RosterStore& store, ZTFileIO& io, QUIL_HelperFuncs& helpers);
 
 }  // namespace rm
 

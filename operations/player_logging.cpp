@@ -71,9 +71,13 @@ uint32_t LogPlayers(RosterContext& context) {
       ++logged;
     }
     if (pause != 0) context.env.SleepMs(pause);
+    if (context.env.StopSignalReceived() != StopSignal::kNone) store.StopRequested = true;
     if (store.StopRequested) return logged;
   }
-  if (logged != 0) SaveNextLog(context.io, store.ProgramFolder + "PlyrLogs", COMPRESS_NONE);
+  if (logged != 0 && !SaveNextLog(context.io, store.ProgramFolder + "PlyrLogs", COMPRESS_NONE)) {
+    ++context.failed_writes;
+    context.window.ReportProblem(context.io.LastStatus().message());
+  }
   context.window.ShowStatus("Player Logging Complete");
   return logged;
 }

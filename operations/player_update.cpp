@@ -1,5 +1,6 @@
 #include "operations/player_update.h"
 
+#include "core/startup_config.h"
 #include "operations/clan_membership.h"
 #include "operations/player_logging.h"
 #include "operations/server_scan.h"
@@ -14,11 +15,12 @@ constexpr uint32_t kNoticeWaits = 4;
 constexpr uint32_t kPauseSteps = 20;
 constexpr uint32_t kWaitMs = 50;
 
-// Whether player i's save file may be written: the last scan met the character,
-// and its file lies below the accounts folder. A path read from PlyrList.bin
-// alone is never written to.
+// Whether player i's save file may be written: the last scan met the character
+// in its own file, and that file lies below the accounts folder. A path read
+// from PlyrList.bin alone is never written to.
 bool MayWriteSaveFile(const RosterStore& store, uint32_t i) {
-  return TestFlagBit(store.PlayerScanFlags[i], SeenInScan) && IsPathBelowFolder(store.PlayerFile[i], store.AccountsRoot);
+  return TestFlagBit(store.PlayerScanFlags[i], SeenInScan) && store.PlayerFileSeen[i] == SaveFileSeen::kInOwnFile &&
+         IsPathBelowFolder(store.PlayerFile[i], store.AccountsRoot);
 }
 
 }  // namespace
@@ -34,6 +36,11 @@ std::string DescribeNotUpdated(const FileNotUpdated& file) {
   return text;
 }
 
+std::string NoFactionsMessage(const RosterStore& store) {
+  return "No factions are loaded: " + std::string(kFactionsFileName) + " is missing or empty in " +
+         store.ProgramFolder + ". An update would take every reputation line out of the save files, so none is made.";
+}
+
 void ShowUpdatingNotice(RosterContext& context) {
   context.window.ShowStatus("Updating player files, please wait...");
   context.window.RefreshLists();
@@ -47,6 +54,11 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
   const uint32_t pause = store.PlayerDelayMs / 50;
   const uint32_t n = store.NumPlayers;
   if (n == 0) return summary;
+  summary.players = n;
+  if (store.NumFactions == 0) {
+    summary.no_factions = true;
+    return summary;
+  }
   if (!store.ScanCompleted) {
     summary.scan_incomplete = true;
     return summary;
@@ -55,8 +67,10 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
   ShowUpdatingNotice(context);
   for (uint32_t i = 0; i < n && i < store.NumPlayers; ++i) {
     UpdateOutcome outcome;
-    if (store.PlayerPathMismatch[i]) {
+    if (store.PlayerFileSeen[i] == SaveFileSeen::kInOtherFile) {
       outcome.result = UpdateResult::kOtherCharacter;
+    } else if (store.PlayerFileSeen[i] == SaveFileSeen::kUnreadable) {
+      outcome.result = UpdateResult::kUnreadable;
     } else if (!MayWriteSaveFile(store, i)) {
       outcome.result = UpdateResult::kNotMetByScan;
     } else {
@@ -65,7 +79,10 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
     switch (outcome.result) {
       case UpdateResult::kWritten: ++summary.written; break;
       case UpdateResult::kNothingToDo: break;
-      case UpdateResult::kWriteFailed: ++summary.failed; break;
+      case UpdateResult::kWriteFailed:
+        ++summary.failed;
+        ++context.failed_writes;
+        break;
       case UpdateResult::kUnknownClan:
       case UpdateResult::kIncompleteTable:
       case UpdateResult::kUnreadable:
@@ -79,6 +96,7 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
       context.window.ReportProblem(DescribeNotUpdated(summary.not_updated.back()));
     }
     if (pause != 0) context.env.SleepMs(pause);
+    if (context.env.StopSignalReceived() != StopSignal::kNone) store.StopRequested = true;
     if (store.StopRequested) return summary;
   }
   summary.completed = true;
@@ -90,13 +108,19 @@ UpdateSummary RunPlayerUpdateCommand(RosterContext& context) {
   LongOperationGuard guard(context);
   if (!guard.Acquired()) return UpdateSummary{};
   context.store.StopRequested = false;
-  return RunPlayerUpdate(context);
+  UpdateSummary summary = RunPlayerUpdate(context);
+  if (summary.no_factions) context.env.ShowMessage(NoFactionsMessage(context.store));
+  return summary;
 }
 
 uint32_t StartAutomaticMode(RosterContext& context, uint32_t max_cycles) {
   LongOperationGuard guard(context);
   if (!guard.Acquired()) return 0;
   RosterStore& store = context.store;
+  if (store.NumFactions == 0) {
+    context.env.ShowMessage(NoFactionsMessage(store));
+    return 0;
+  }
   store.StopRequested = false;
   store.PlayerDelayMs = kAutomaticDelayMs;
   store.AutoValidate = 1;
@@ -128,6 +152,10 @@ bool ExitAutomaticMode(RosterContext& context) {
   context.store.StopRequested = true;
   context.store.AutoValidate = 0;
   bool saved = context.helpers.SavePlayerList();
+  if (!saved && context.store.NumPlayers != 0) {
+    ++context.failed_writes;
+    context.window.ReportProblem(context.io.LastStatus().message());
+  }
   context.window.RefreshLists();
   return saved;
 }

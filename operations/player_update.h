@@ -23,9 +23,14 @@ struct FileNotUpdated {
 // "<path>: not updated: <reason>", for the administrator.
 std::string DescribeNotUpdated(const FileNotUpdated& file);
 
+// Shown when an update or the automatic mode cannot start for want of factions.
+std::string NoFactionsMessage(const RosterStore& store);
+
 struct UpdateSummary {
   bool ran = false;        // false: empty roster (or, for the command, another long operation runs)
   bool scan_incomplete = false;  // not run: the last scan did not complete
+  bool no_factions = false;      // not run: no faction table, so no reputation lines to write
+  uint32_t players = 0;          // players the run was to go through
   bool completed = false;  // false when StopRequested ended the run early
   uint32_t written = 0;
   uint32_t left_alone = 0;  // skipped for safety (see UpdatePlayerFile)
@@ -39,15 +44,18 @@ void ShowUpdatingNotice(RosterContext& context);
 
 // Rewrites the save file of every player in roster order, pausing
 // PlayerDelayMs / 50 ms after each; StopRequested ends the run after the current
-// player. Only files that the last scan met and that lie below AccountsRoot are
-// written: nothing at all when that scan did not complete, and no player whose
-// line table belongs to another file than its recorded one. Every file not
-// written is told to the window (ReportProblem) with its reason. Ends with
-// "Player Update Complete".
+// player, and so does a console stop request (which it looks for between two
+// files, without handing window messages on). Only files that the last scan met
+// and that lie below AccountsRoot are written: nothing at all when that scan did
+// not complete, nor when the faction table is empty (every file would lose its
+// reputation lines), and no player whose line table belongs to another file than
+// its recorded one. Every file not written is told to the window
+// (ReportProblem) with its reason. Ends with "Player Update Complete".
 UpdateSummary RunPlayerUpdate(RosterContext& context);
 
 // The update as its button starts it: ignored while another long operation runs;
-// otherwise a leftover StopRequested is cleared first.
+// otherwise a leftover StopRequested is cleared first. Without factions it shows
+// NoFactionsMessage and writes nothing.
 UpdateSummary RunPlayerUpdateCommand(RosterContext& context);
 
 // The automatic mode: PlayerDelayMs 150, AutoValidate 1, idle priority, then
@@ -55,7 +63,8 @@ UpdateSummary RunPlayerUpdateCommand(RosterContext& context);
 // waits that hands messages to the window, until StopRequested is set. max_cycles
 // (0: no limit) ends the mode after that many cycles, as if "Exit Automatic Mode"
 // had been pressed at the end of the last one. Ignored (returning 0) while another
-// long operation runs. Returns the cycles begun.
+// long operation runs; without factions it shows NoFactionsMessage and runs no
+// cycle. Returns the cycles begun.
 uint32_t StartAutomaticMode(RosterContext& context, uint32_t max_cycles = 0);
 
 // "Exit Automatic Mode": StopRequested set, AutoValidate 0, PlyrList.bin written,

@@ -20,6 +20,9 @@ struct RosterContext {
   // True while a scan, update run or automatic mode runs; a second one started
   // from a handler run by PumpMessages is ignored.
   bool long_operation_running = false;
+  // Writes that failed in this run (save files, log files, roster files): a run
+  // of the automatic mode that met any has not done its job.
+  uint32_t failed_writes = 0;
 };
 
 // Marks a long operation as running for its scope; Acquired() is false when one

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "operations/safe_name.h"
+#include "platform/temporary_name.h"
 #include "playerfiles/account_folders.h"
 #include "playerfiles/character_lines.h"
 #include "streams/flag_bits.h"
@@ -28,8 +30,12 @@ std::string MoreThanMessage() {
 }
 
 // Steps 2 to 8 of the scan: the work lists. Returns false when the scan ends
-// here (after its message, or because StopRequested was set: *stopped).
-bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* stopped) {
+// here (after its message, or because StopRequested was set: *stopped). The
+// account folders that are there but could not be listed go to
+// *unreadable_folders. Temporary files that a killed run left in the account
+// folders are removed on the way.
+bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* stopped,
+                           std::vector<std::string>* unreadable_folders) {
   RosterStore& store = context.store;
   ZTFileIO& io = context.io;
   for (;;) {
@@ -60,8 +66,12 @@ bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* 
     // The game server's user can write the account folders: a folder that has
     // become a link since the root was listed is not followed.
     Status listed;
-    const std::vector<FolderEntry>& entries = ListFolder(io, store.AccountFolders[a], LinkPolicy::kRefuse, &listed);
-    if (WorthReporting(listed)) context.window.ReportProblem(listed.message());
+    const std::string& folder = store.AccountFolders[a];
+    const std::vector<FolderEntry>& entries = ListFolder(io, folder, LinkPolicy::kRefuse, &listed);
+    if (WorthReporting(listed)) {
+      context.window.ReportProblem(listed.message());
+      unreadable_folders->push_back(folder);
+    }
     if (entries.empty()) continue;
     if (folder_pause != 0) context.env.SleepMs(folder_pause);
     context.window.PumpMessages();
@@ -70,6 +80,10 @@ bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* 
       return false;
     }
     for (const FolderEntry& entry : entries) {
+      if (IsTemporaryFileName(entry.path.substr(folder.size()))) {
+        context.env.DeleteFile(entry.path);
+        continue;
+      }
       if (entry.size >= 2047 && SplitPath(entry.path).Extension == ".fl") {
         store.CharFiles[store.NumCharFiles++] = entry.path;
         if (store.NumCharFiles >= kScanLimit) break;
@@ -95,12 +109,36 @@ ScanResult ScanServer(RosterContext& context) {
   store.ScanCompleted = false;
   const uint32_t folder_pause = store.PlayerDelayMs / 10;
   bool stopped = false;
-  if (!CollectCharacterFiles(context, folder_pause, &stopped)) {
+  std::vector<std::string> unreadable_folders;
+  if (!CollectCharacterFiles(context, folder_pause, &stopped, &unreadable_folders)) {
     return stopped ? ScanResult::kStopped : ScanResult::kAborted;
   }
 
   store.NameIndex.Clear(ZTTree::Seed::kWithRoot);
-  for (uint32_t p = 0; p < store.NumPlayers; ++p) store.PlayerScanFlags[p] = 0;
+  for (uint32_t p = 0; p < store.NumPlayers; ++p) {
+    store.PlayerScanFlags[p] = 0;
+    store.PlayerFileSeen[p] = SaveFileSeen::kNotMet;
+  }
+  // Unreadable is not gone: a player whose save file, or account folder, is
+  // there but cannot be read stays as recorded (seen, so not removed) and is
+  // left out of the update, until a scan can read the file again.
+  auto keep_unreadable = [&store](uint32_t p) {
+    SetFlagBit(store.PlayerScanFlags[p], SeenInScan);
+    store.PlayerFileSeen[p] = SaveFileSeen::kUnreadable;
+  };
+  for (uint32_t p = 0; p < store.NumPlayers; ++p) {
+    for (const std::string& folder : unreadable_folders) {
+      if (store.PlayerFile[p].compare(0, folder.size(), folder) == 0) keep_unreadable(p);
+    }
+  }
+  std::unordered_map<std::string, uint32_t> first_player_with_file;
+  for (uint32_t p = 0; p < store.NumPlayers; ++p) first_player_with_file.emplace(store.PlayerFile[p], p);
+  auto keep_player_of_unreadable_file = [&](const std::string& file) {
+    const auto known = first_player_with_file.find(file);
+    if (known != first_player_with_file.end() && store.PlayerFileSeen[known->second] == SaveFileSeen::kNotMet) {
+      keep_unreadable(known->second);
+    }
+  };
   bool told_roster_full = false;
   uint64_t line_bytes = 0;  // held by the line tables taken in this scan
   // FindPlayer by a map instead of a walk over the roster for every file: the
@@ -118,6 +156,7 @@ ScanResult ScanServer(RosterContext& context) {
     const ParsedCharacter parsed = ParseCharacterFile(context.io, file);
     if (WorthReporting(parsed.status)) {
       context.window.ReportProblem(parsed.status.message());
+      keep_player_of_unreadable_file(file);
       continue;
     }
     std::string name = SafeName(parsed.name);
@@ -126,6 +165,7 @@ ScanResult ScanServer(RosterContext& context) {
     if (line_bytes + file_line_bytes > context.io.MaxRosterLineBytes()) {
       context.window.ReportProblem(file + ": not read: the lines of all save files together would pass " +
                                    std::to_string(context.io.MaxRosterLineBytes()) + " bytes");
+      keep_player_of_unreadable_file(file);
       continue;
     }
     line_bytes += file_line_bytes;
@@ -152,9 +192,8 @@ ScanResult ScanServer(RosterContext& context) {
       p = store.NumPlayers++;
       store.InitPlayerSlot(p, name, file, store.DefaultClanName, StatusUnassigned);
       first_player_of.emplace(name, p);
-    } else {
-      store.PlayerPathMismatch[p] = store.PlayerFile[p] != file;
     }
+    store.PlayerFileSeen[p] = store.PlayerFile[p] == file ? SaveFileSeen::kInOwnFile : SaveFileSeen::kInOtherFile;
     SetFlagBit(store.PlayerScanFlags[p], SeenInScan);
     CommitParsedLines(store, context.io, p, parsed.file);
     if (store.AutoValidate == 1 && store.PlayerStatus[p] == StatusPending) store.PlayerStatus[p] = StatusValidated;

@@ -26,6 +26,17 @@ inline constexpr char kPathSeparator = '/';
 // fail like a missing file and are never truncated.
 inline constexpr std::size_t kMaxPathLength = 1000;
 
+// Whether path names its place without the current folder: "/..." on Linux;
+// "C:\...", "\\server\..." or "\..." on Windows.
+inline bool IsAbsolutePath(const std::string& path) {
+#ifdef _WIN32
+  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return true;
+  return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+#else
+  return !path.empty() && path[0] == '/';
+#endif
+}
+
 enum class FileMode {
   kRead,         // existing file, reading only; a missing file fails
   kWrite,        // existing file, writing without truncation
@@ -119,6 +130,21 @@ class FileReplacement : public File {
   virtual Status Commit() = 0;
 };
 
+// A lock that one process holds on a file until it is destroyed. The operating
+// system releases it when the process ends in any way, so a crash never leaves
+// a lock behind.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
+// The stop request that a console program received, for its exit status.
+enum class StopSignal {
+  kNone,
+  kInterrupt,  // SIGINT, Ctrl+C
+  kTerminate,  // SIGTERM, and the console being closed
+};
+
 enum class ProcessPriority { kIdle, kNormal };
 
 // What one step of the message queue found.
@@ -174,6 +200,11 @@ class Env {
   // kind, and another code when the system cannot tell (no access to a folder).
   virtual Status ProbeFile(const std::string& path) = 0;
 
+  // Whether a folder exists at path (links followed): ok when it does, kNotFound
+  // when nothing exists there, kNotRegularFile ("is not a folder") for a file,
+  // and another code when the system cannot tell.
+  virtual Status ProbeFolder(const std::string& path) = 0;
+
   // Deletes a file (a link itself, never what it points to).
   virtual Status DeleteFile(const std::string& path) = 0;
 
@@ -212,6 +243,16 @@ class Env {
   // on Linux) arrive as close requests through PumpOneMessage instead of ending
   // the process. The default does nothing.
   virtual void CatchStopRequests() {}
+
+  // Whether a console stop request (see CatchStopRequests) arrived, without
+  // taking it from the queue: for runs that hand no window messages on but stop
+  // between two files. Stays set once set. The default: kNone.
+  virtual StopSignal StopSignalReceived() { return StopSignal::kNone; }
+
+  // Takes an exclusive lock on the file at path (created when missing, never
+  // through a link). Null when another process holds it (kBusy) or the file
+  // cannot be opened; *status says which.
+  virtual std::unique_ptr<FileLock> LockFile(const std::string& path, Status* status) = 0;
 
   // Shows the system file dialog. On the Linux command line it answers as if
   // cancelled.

@@ -49,6 +49,7 @@ class FaultInjectingEnv : public Env {
   std::deque<Posted> queue;
   int pumps = 0;                               // PumpOneMessage calls so far
   std::map<std::string, int> reads;            // ReadFile calls per path
+  StopSignal stop_signal = StopSignal::kNone;  // what StopSignalReceived answers
   std::string current_folder;                  // empty: the base Env's
   std::string registry_personal;               // the value of "Personal"
   bool registry_fails = false;
@@ -59,6 +60,7 @@ class FaultInjectingEnv : public Env {
   std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
                                                     Status* status) override;
   Status ProbeFile(const std::string& path) override { return base_.ProbeFile(path); }
+  Status ProbeFolder(const std::string& path) override { return base_.ProbeFolder(path); }
   Status DeleteFile(const std::string& path) override { return base_.DeleteFile(path); }
   std::string CurrentFolder() override;
   std::string ReadRegistryString(const std::string& key_path, const std::string& value_name) override;
@@ -69,6 +71,10 @@ class FaultInjectingEnv : public Env {
   void SleepMs(uint32_t ms) override { sleeps.push_back(ms); }
   void SetProcessPriority(ProcessPriority priority) override { priorities.push_back(priority); }
   QueueMessage PumpOneMessage() override;
+  StopSignal StopSignalReceived() override { return stop_signal; }
+  std::unique_ptr<FileLock> LockFile(const std::string& path, Status* status) override {
+    return base_.LockFile(path, status);
+  }
   void ShowMessage(const std::string& text) override;
   FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
 

@@ -31,6 +31,9 @@ class MemoryEnv : public Env {
   std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
                                                     Status* status) override;
   Status ProbeFile(const std::string& path) override;
+  Status ProbeFolder(const std::string& path) override {
+    return Status(Status::Code::kNotFound, path + ": no folders in memory");
+  }
   Status DeleteFile(const std::string& path) override;
   std::string CurrentFolder() override { return std::string(); }
   std::string ReadRegistryString(const std::string&, const std::string&) override { return std::string(); }
@@ -41,6 +44,11 @@ class MemoryEnv : public Env {
   void SleepMs(uint32_t) override {}
   void SetProcessPriority(ProcessPriority) override {}
   QueueMessage PumpOneMessage() override { return QueueMessage::kNone; }
+  // Memory has no other processes: the lock is always had.
+  std::unique_ptr<FileLock> LockFile(const std::string&, Status* status) override {
+    *status = Status::Ok();
+    return std::make_unique<FileLock>();
+  }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   FileDialogResult ShowFileDialog(const FileDialogRequest&) override { return FileDialogResult(); }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,9 +25,15 @@
 namespace rm {
 namespace {
 
+// Set by the signal handler: g_stop_signal is taken by PumpOneMessage, the
+// signal's number stays for StopSignalReceived.
 volatile std::sig_atomic_t g_stop_signal = 0;
+volatile std::sig_atomic_t g_received_signal = 0;
 
-extern "C" void OnStopSignal(int) { g_stop_signal = 1; }
+extern "C" void OnStopSignal(int signal) {
+  g_stop_signal = 1;
+  g_received_signal = signal;
+}
 
 // Closes a descriptor at the end of a scope unless released.
 class FdCloser {
@@ -489,6 +496,14 @@ Status PosixEnv::ProbeFile(const std::string& path) {
   return Status::Ok();
 }
 
+Status PosixEnv::ProbeFolder(const std::string& path) {
+  if (!UsablePath(path)) return InvalidPath(path);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return ErrnoStatus(errno, path);
+  if (!S_ISDIR(st.st_mode)) return NotRegular(path, "is not a folder");
+  return Status::Ok();
+}
+
 Status PosixEnv::DeleteFile(const std::string& path) {
   if (!UsablePath(path)) return InvalidPath(path);
   if (::unlink(path.c_str()) != 0) return ErrnoStatus(errno, path);
@@ -631,6 +646,54 @@ FileDialogResult PosixEnv::ShowFileDialog(const FileDialogRequest&) { return Fil
 std::unique_ptr<Env> CreatePlatformEnv() { return std::make_unique<PosixEnv>(); }
 
 std::unique_ptr<Env> CreateConsoleEnv() { return std::make_unique<PosixEnv>(); }
+
+StopSignal PosixEnv::StopSignalReceived() {
+  switch (g_received_signal) {
+    case 0: return StopSignal::kNone;
+    case SIGINT: return StopSignal::kInterrupt;
+    default: return StopSignal::kTerminate;
+  }
+}
+
+namespace {
+
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(int fd) : fd_(fd) {}
+  ~PosixFileLock() override { ::close(fd_); }  // closing releases the lock
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileLock> PosixEnv::LockFile(const std::string& path, Status* status) {
+  if (!UsablePath(path)) {
+    *status = InvalidPath(path);
+    return nullptr;
+  }
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
+    *status = OpenStatus(errno, path, true);
+    return nullptr;
+  }
+  FdCloser closer(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *status = NotRegular(path, "is not a regular file");
+    return nullptr;
+  }
+  // flock: held by this open file, so that a second open, even in this
+  // process, is refused too; released by the system when the process ends.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    *status = errno == EWOULDBLOCK ? Status(Status::Code::kBusy, path + ": held by another process")
+                                   : ErrnoStatus(errno, path);
+    return nullptr;
+  }
+  *status = Status::Ok();
+  return std::make_unique<PosixFileLock>(closer.Release());
+}
 
 void PosixEnv::CatchStopSignals() {
   struct sigaction sa = {};

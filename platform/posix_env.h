@@ -16,6 +16,7 @@ class PosixEnv : public Env {
   std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
                                                     Status* status) override;
   Status ProbeFile(const std::string& path) override;
+  Status ProbeFolder(const std::string& path) override;
   Status DeleteFile(const std::string& path) override;
   std::string CurrentFolder() override;
   std::string ReadRegistryString(const std::string& key_path, const std::string& value_name) override;
@@ -27,6 +28,8 @@ class PosixEnv : public Env {
   void ShowMessage(const std::string& text) override;
   FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
   void CatchStopRequests() override { CatchStopSignals(); }
+  StopSignal StopSignalReceived() override;
+  std::unique_ptr<FileLock> LockFile(const std::string& path, Status* status) override;
 
   // Makes SIGINT and SIGTERM arrive as close requests through PumpOneMessage
   // instead of ending the process. Called once by the command-line program.

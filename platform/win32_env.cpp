@@ -21,11 +21,14 @@
 namespace rm {
 namespace {
 
-// Set by the console control handler, taken by PumpOneMessage.
+// Set by the console control handler: g_console_stop is taken by
+// PumpOneMessage, g_console_signal stays for StopSignalReceived.
 volatile LONG g_console_stop = 0;
+volatile LONG g_console_signal = 0;
 
 BOOL WINAPI OnConsoleControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;  // the default handling
+  InterlockedExchange(&g_console_signal, static_cast<LONG>(StopSignal::kInterrupt));
   InterlockedExchange(&g_console_stop, 1);
   return TRUE;
 }
@@ -530,6 +533,16 @@ Status Win32Env::ProbeFile(const std::string& path) {
   return Status::Ok();
 }
 
+Status Win32Env::ProbeFolder(const std::string& path) {
+  if (!UsablePath(path)) return InvalidPath(path);
+  const std::wstring wide = WidePath(path);
+  if (wide.empty()) return Status(Status::Code::kInvalidPath, path + ": cannot be converted to a Windows path");
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return ErrorStatus(::GetLastError(), path);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return NotRegular(path, "is not a folder");
+  return Status::Ok();
+}
+
 Status Win32Env::DeleteFile(const std::string& path) {
   if (!UsablePath(path)) return InvalidPath(path);
   const std::wstring wide = WidePath(path);
@@ -615,6 +628,48 @@ Status Win32Env::ListFolder(const std::string& folder, const ListFolderOptions& 
 }
 
 void Win32Env::CatchStopRequests() { ::SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
+
+StopSignal Win32Env::StopSignalReceived() {
+  return static_cast<StopSignal>(InterlockedCompareExchange(&g_console_signal, 0, 0));
+}
+
+namespace {
+
+class Win32FileLock : public FileLock {
+ public:
+  explicit Win32FileLock(HANDLE handle) : handle_(handle) {}
+  ~Win32FileLock() override { ::CloseHandle(handle_); }  // closing releases the lock
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileLock> Win32Env::LockFile(const std::string& path, Status* status) {
+  if (!UsablePath(path)) {
+    *status = InvalidPath(path);
+    return nullptr;
+  }
+  const std::wstring wide = WidePath(path);
+  HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *status = ErrorStatus(::GetLastError(), path);
+    return nullptr;
+  }
+  // A lock on the handle: a second handle, even in this process, is refused.
+  OVERLAPPED whole = {};
+  if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+    const DWORD err = ::GetLastError();
+    ::CloseHandle(handle);
+    *status = err == ERROR_LOCK_VIOLATION ? Status(Status::Code::kBusy, path + ": held by another process")
+                                          : ErrorStatus(err, path);
+    return nullptr;
+  }
+  *status = Status::Ok();
+  return std::make_unique<Win32FileLock>(handle);
+}
 
 void Win32Env::SleepMs(uint32_t ms) { ::Sleep(ms); }
 

@@ -23,6 +23,7 @@ class Win32Env : public Env {
   std::unique_ptr<FileReplacement> StartReplacement(const std::string& target, const ReplaceFileOptions& options,
                                                     Status* status) override;
   Status ProbeFile(const std::string& path) override;
+  Status ProbeFolder(const std::string& path) override;
   Status DeleteFile(const std::string& path) override;
   std::string CurrentFolder() override;
   std::string ReadRegistryString(const std::string& key_path, const std::string& value_name) override;
@@ -35,6 +36,8 @@ class Win32Env : public Env {
   FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
   // Ctrl+C and Ctrl+Break of the console arrive as kClose from PumpOneMessage.
   void CatchStopRequests() override;
+  StopSignal StopSignalReceived() override;
+  std::unique_ptr<FileLock> LockFile(const std::string& path, Status* status) override;
 
  private:
   bool console_;

@@ -6,7 +6,7 @@
 # for Windows under Wine. Ends with one line that adds up every CTest run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build-essential cmake libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+scripts/install-deps.sh build-essential cmake libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
 jobs="$(nproc)"
 logs=build/test-logs
 mkdir -p "$logs"
@@ -22,6 +22,9 @@ echo "== build and test (warnings are errors; benchmarks are built, not run)"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DRM_WERROR=ON -DRM_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build/test -j"$jobs"
 run_ctest build/test "$logs/native.log"
+
+echo "== crash trials: updates killed at random moments (CRASH_TRIALS, default 5)"
+scripts/crash-trial.sh "${CRASH_TRIALS:-5}" "$PWD/build/test/app/cli/rostermill"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DRM_WERROR=ON -DRM_SANITIZE=ON >/dev/null

@@ -46,9 +46,11 @@ std::string ZTFileIO::ReadTextFile(const std::string& path) {
 void ZTFileIO::SetParseText(std::string text) {
   parse_text_ = std::move(text);
   cursor_ = 0;
+  reads_past_end_ = 0;
 }
 
 std::string ZTFileIO::ReadToken() {
+  if (cursor_ >= parse_text_.size()) ++reads_past_end_;
   std::string field;
   while (cursor_ < parse_text_.size()) {
     char c = parse_text_[cursor_++];
@@ -60,6 +62,7 @@ std::string ZTFileIO::ReadToken() {
 }
 
 std::string ZTFileIO::ReadLine() {
+  if (cursor_ >= parse_text_.size()) ++reads_past_end_;
   std::string line;
   bool comment = false;
   while (cursor_ < parse_text_.size()) {

@@ -62,6 +62,10 @@ class ZTFileIO {
   // --- parse text -----------------------------------------------------------
   void SetParseText(std::string text);
   bool ParseTextLeft() const { return cursor_ < parse_text_.size(); }
+  // How many fields and lines were asked for since SetParseText after the text
+  // had ended (each read as empty): a file that ends before the fields it
+  // promises shows here.
+  uint32_t ReadsPastEnd() const { return reads_past_end_; }
   // Next field: ends at a comma or line feed (consumed); carriage returns dropped.
   std::string ReadToken();
   // Rest of the line: ends at a line feed (consumed); carriage returns dropped;
@@ -134,6 +138,7 @@ class ZTFileIO {
   std::string load_data_;
   std::string parse_text_;
   std::size_t cursor_ = 0;
+  uint32_t reads_past_end_ = 0;
   // The list is the first output_count_ strings; the strings beyond it keep
   // their memory for the next lines, so that building a file's lines again and
   // again (the update run builds a thousand files) allocates nothing.

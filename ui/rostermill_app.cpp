@@ -17,7 +17,11 @@ bool CRostermillApp::InitInstance() {
   ZTFileIO io(env_);
   QUIL_HelperFuncs helpers(*store, io);
 
-  InitProgramFolders(*store, env_, options_.program_dir, options_.accounts);
+  Status folders = InitProgramFolders(*store, env_, options_.program_dir, options_.accounts);
+  if (!folders.ok()) {
+    env_.ShowMessage(folders.message());
+    return false;
+  }
 
   {
     DLG_Splash_Scrn splash(backend_);
@@ -25,7 +29,13 @@ bool CRostermillApp::InitInstance() {
   }
 
   CRostermillDlg main_window(backend_, *store, io, helpers, env_);
-  LoadRosterAtStartup(main_window.context());
+  // Held until the window has closed and saved the roster files.
+  std::unique_ptr<FileLock> lock;
+  Status opened = OpenProgramFolder(main_window.context(), &lock);
+  if (!opened.ok()) {
+    env_.ShowMessage(opened.message());
+    return false;
+  }
   main_window.m_BankCrc = store->BankCrc;
   main_window.DoModal();
   return false;

@@ -22,7 +22,10 @@ class CRostermillApp {
   CRostermillApp(Env& env, DialogBackend& backend, AppOptions options = {})
       : env_(env), backend_(backend), options_(std::move(options)) {}
 
-  // Runs the whole program: folders, splash, loaders, main window. Returns false.
+  // Runs the whole program: folders, splash, the program folder's lock and the
+  // loaders, main window. A folder given that is not one, a program folder that
+  // another instance holds, or a roster file that cannot be read ends it after a
+  // message, before anything is written. Returns false.
   bool InitInstance();
 
  private:

@@ -150,6 +150,16 @@ bool CRostermillDlg::OnSysCommand(int command) {
   return true;
 }
 
+void CRostermillDlg::OnOK() {
+  if (context_.long_operation_running) store_.StopRequested = true;
+  Dialog::OnOK();
+}
+
+void CRostermillDlg::OnCancel() {
+  if (context_.long_operation_running) store_.StopRequested = true;
+  Dialog::OnCancel();
+}
+
 void CRostermillDlg::OnDestroy() { SaveRosterOnClose(context_); }
 
 void CRostermillDlg::OnViewPlayerInformation() {

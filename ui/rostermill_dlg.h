@@ -45,6 +45,11 @@ class CRostermillDlg : public Dialog, public WindowServices {
   bool OnButtonClicked(int id) override;
   void OnPaint() override;
   bool OnSysCommand(int command) override;
+  // Every end of the window ("Exit", Enter, Escape, a close request) also stops
+  // a scan or automatic mode that runs meanwhile, so that it ends before the
+  // destruction saves the roster files.
+  void OnOK() override;
+  void OnCancel() override;
   void OnDestroy() override;
 
  private:

@@ -11,6 +11,7 @@
 #include "core/startup_config.h"
 #include "operations/clan_membership.h"
 #include "operations/player_update.h"
+#include "playerfiles/player_file_update.h"
 #include "platform/console_env.h"
 #include "playerfiles/player_report.h"
 
@@ -103,9 +104,22 @@ int Fail(const std::string& reason) {
   return kExitFailed;
 }
 
+// Exit statuses of a command that a stop signal ended, as a shell gives them
+// to a program that the signal ended: 128 + the signal's number.
+constexpr int kExitInterrupted = 130;  // SIGINT, Ctrl+C
+constexpr int kExitTerminated = 143;   // SIGTERM
+
+int StoppedStatus(Env& env) {
+  return env.StopSignalReceived() == StopSignal::kInterrupt ? kExitInterrupted : kExitTerminated;
+}
+
 // Finishes a session: both roster files saved; a failed save fails the command.
 int Finish(CliSession& session, int status) {
-  if (!session.Finish() && status == kExitOk) return Fail("could not write the roster files");
+  Status saved = session.Finish();
+  if (!saved.ok()) {
+    const int failed = Fail("could not write the roster files: " + saved.message());
+    return status == kExitOk ? failed : status;
+  }
   return status;
 }
 
@@ -121,7 +135,8 @@ int ConfigCommand(Env& env, const CommonOptions& options) {
   std::unique_ptr<RosterStore> store = MakeRosterStore();
   ZTFileIO io(env);
   QUIL_HelperFuncs helpers(*store, io);
-  InitProgramFolders(*store, env, options.program_dir, options.accounts);
+  Status folders = InitProgramFolders(*store, env, options.program_dir, options.accounts);
+  if (!folders.ok()) return Fail(folders.message());
   LoadStartupTables(*store, io, helpers);
   Print("Program folder: %s\nAccounts folder: %s\n", store->ProgramFolder.c_str(), store->AccountsRoot.c_str());
   PrintFactions(*store);
@@ -148,9 +163,15 @@ int RosterCommand(Env& env, const CommonOptions& options, std::vector<std::strin
   const std::string name = needs_name ? args[0] : std::string();
 
   CliSession session(env, options);
-  ScanResult scan = session.Start();
+  Status opened = session.Open();
+  if (!opened.ok()) return Fail(opened.message());
   RosterContext& context = session.context();
   RosterStore& store = session.store();
+  ScanResult scan = session.Start();
+  if (scan == ScanResult::kStopped && env.StopSignalReceived() != StopSignal::kNone && command != "auto") {
+    Print("Stopped during the scan; nothing was done.\n");
+    return Finish(session, StoppedStatus(env));
+  }
   if (!clan.empty() && !SelectClanNamed(session, clan)) return Finish(session, Fail("no clan named '" + clan + "'"));
   uint32_t player = needs_name ? context.helpers.FindPlayer(name) : NotFound;
   if (needs_name && player == NotFound) return Finish(session, Fail("no player named '" + name + "'"));
@@ -179,19 +200,34 @@ int RosterCommand(Env& env, const CommonOptions& options, std::vector<std::strin
     Print("%u validated in %s\n", validated, clan.c_str());
   } else if (command == "update") {
     UpdateSummary summary = RunPlayerUpdateCommand(context);
-    if (summary.scan_incomplete) {
+    if (summary.no_factions) {
+      status = kExitFailed;  // the message was shown
+    } else if (summary.scan_incomplete) {
       status = Fail("the server scan did not complete: no save file was updated");
+    } else if (!summary.completed && env.StopSignalReceived() != StopSignal::kNone) {
+      Print("Stopped: %u files written of %u; every other save file is as it was.\n", summary.written,
+            summary.players);
+      status = StoppedStatus(env);
     } else {
-      Print("%u files written, %u left alone, %u failed\n", summary.written, summary.left_alone,
-                  summary.failed);
+      Print("%u files written, %u left alone, %u failed\n", summary.written, summary.left_alone, summary.failed);
+      for (const FileNotUpdated& file : summary.not_updated) {
+        if (file.result == UpdateResult::kWriteFailed) PrintError("  failed: %s\n", DescribeNotUpdated(file).c_str());
+      }
       if (summary.failed != 0) status = kExitFailed;
     }
   } else if (command == "auto") {
+    if (store.NumFactions == 0) {
+      StartAutomaticMode(context, cycles);  // shows why it runs no cycle
+      return Finish(session, kExitFailed);
+    }
     uint32_t done = StartAutomaticMode(context, cycles);
-    bool saved = ExitAutomaticMode(context);
+    ExitAutomaticMode(context);
     Print("Automatic mode ended after %u cycle%s.\n", done, done == 1 ? "" : "s");
     PrintRoster(store);
-    if (!saved && store.NumPlayers != 0) status = Fail("could not write PlyrList.bin");
+    if (context.failed_writes != 0) {
+      status = Fail(std::to_string(context.failed_writes) + " write" + (context.failed_writes == 1 ? "" : "s") +
+                    " failed during the automatic mode (see the messages above)");
+    }
   } else if (command == "report") {
     PrintReport(store, player);
   } else {

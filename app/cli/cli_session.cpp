@@ -29,14 +29,18 @@ CliSession::CliSession(Env& env, const CommonOptions& options)
       window_(env, *store_, options.quiet),
       context_{*store_, io_, helpers_, env, window_} {}
 
+Status CliSession::Open() {
+  Status status = InitProgramFolders(*store_, env_, options_.program_dir, options_.accounts);
+  if (!status.ok()) return status;
+  return OpenProgramFolder(context_, &lock_);
+}
+
 ScanResult CliSession::Start() {
-  InitProgramFolders(*store_, env_, options_.program_dir, options_.accounts);
-  LoadRosterAtStartup(context_);
   // The command line has no first paint to wait for: its status line is shown
   // from the start.
   return RunInitialSequence(context_, true);
 }
 
-bool CliSession::Finish() { return SaveRosterOnClose(context_); }
+Status CliSession::Finish() { return SaveRosterOnClose(context_); }
 
 }  // namespace rm::cli

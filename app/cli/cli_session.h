@@ -43,10 +43,15 @@ class CliSession {
  public:
   CliSession(Env& env, const CommonOptions& options);
 
-  // Start-up and the initial sequence. Returns the initial scan's result.
+  // Start-up before the window would open: the folders (a folder given on the
+  // command line must exist), the program folder's lock, the roster files. Fails,
+  // with the reason, when the program cannot run; nothing has been written then.
+  Status Open();
+  // The window's initial sequence; returns the initial scan's result.
   ScanResult Start();
-  // Saves both roster files; false when one could not be written.
-  bool Finish();
+  // Saves both roster files; fails, with the reason, when one could not be
+  // written.
+  Status Finish();
 
   RosterContext& context() { return context_; }
   RosterStore& store() { return *store_; }
@@ -59,6 +64,7 @@ class CliSession {
   QUIL_HelperFuncs helpers_;
   CliWindow window_;
   RosterContext context_;
+  std::unique_ptr<FileLock> lock_;
 };
 
 }  // namespace rm::cli

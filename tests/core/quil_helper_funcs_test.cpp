@@ -132,14 +132,14 @@ TEST_F(QuilHelperFuncsTest, PlayerSlotsMoveAndResetWithEveryField) {
   AddPlayer("Bob", "/b.fl");
   RosterStore& s = *store_;
   s.PlayerFileRead[1].hash = 42;
-  s.PlayerPathMismatch[1] = true;
+  s.PlayerFileSeen[1] = SaveFileSeen::kInOtherFile;
   s.PlayerScanFlags[1] = 1;
   s.MovePlayerSlot(1, 0);
   EXPECT_EQ(s.PlayerName[0], "Bob");
   EXPECT_EQ(s.PlayerFile[0], "/b.fl");
   EXPECT_EQ(s.Lines[0].Text(0), "line of Bob");
   EXPECT_EQ(s.PlayerFileRead[0].hash, 42u);
-  EXPECT_TRUE(s.PlayerPathMismatch[0]);
+  EXPECT_EQ(s.PlayerFileSeen[0], SaveFileSeen::kInOtherFile);
   EXPECT_EQ(s.PlayerScanFlags[0], 1u);
   EXPECT_EQ(s.PlayerName[1], "Ann");  // the slots traded places
 
@@ -150,7 +150,7 @@ TEST_F(QuilHelperFuncsTest, PlayerSlotsMoveAndResetWithEveryField) {
   EXPECT_EQ(s.PlayerStatus[0], StatusPending);
   EXPECT_TRUE(s.Lines[0].Empty());
   EXPECT_EQ(s.PlayerFileRead[0].hash, 0u);
-  EXPECT_FALSE(s.PlayerPathMismatch[0]);
+  EXPECT_EQ(s.PlayerFileSeen[0], SaveFileSeen::kNotMet);
   EXPECT_EQ(s.PlayerScanFlags[0], 0u);
 
   s.ResetPlayerSlot(1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,12 +145,45 @@ TEST_F(StartupConfigTest, FoldersComeFromTheCurrentFolderAndTheRegistry) {
 
 TEST_F(StartupConfigTest, FolderOptionsEndWithExactlyOneSeparator) {
   std::string sep(1, kPathSeparator);
-  for (const std::string& given : std::vector<std::string>{"/srv/accts", "/srv/accts/", "/srv/accts//", "/srv/accts" + sep}) {
-    InitProgramFolders(*store_, env_, "/srv/program/", given);
-    EXPECT_EQ(store_->AccountsRoot, "/srv/accts" + sep) << given;
-    EXPECT_EQ(store_->ProgramFolder, "/srv/program" + sep);
+  const std::string accts = dir_.File("accts");
+  const std::string program = dir_.File("program");
+  std::filesystem::create_directory(accts);
+  std::filesystem::create_directory(program);
+  for (const std::string& given : std::vector<std::string>{accts, accts + "/", accts + "//", accts + sep}) {
+    ASSERT_TRUE(InitProgramFolders(*store_, env_, program + "/", given).ok());
+    EXPECT_EQ(store_->AccountsRoot, accts + sep) << given;
+    EXPECT_EQ(store_->ProgramFolder, program + sep);
   }
   EXPECT_EQ(FolderWithSeparator("/"), sep);
+}
+
+TEST_F(StartupConfigTest, FolderOptionsMustNameFoldersAndAreMadeAbsolute) {
+  std::string sep(1, kPathSeparator);
+  std::filesystem::create_directory(dir_.File("accts"));
+  test::WriteBytes(dir_.File("a-file"), "x");
+  env_.current_folder = dir_.path().substr(0, dir_.path().size() - 1);
+  // Relative folders are taken from the current folder, and PlyrList.bin gets
+  // full paths from them.
+  ASSERT_TRUE(InitProgramFolders(*store_, env_, "accts", "accts").ok());
+  EXPECT_EQ(store_->ProgramFolder, dir_.File("accts") + sep);
+  EXPECT_EQ(store_->AccountsRoot, dir_.File("accts") + sep);
+  struct Case {
+    const char* label;
+    std::string program_dir;
+    std::string accounts;
+    const char* named;
+    Status::Code code;
+  } cases[] = {
+      {"missing program folder", dir_.File("typo"), "", "--program-dir", Status::Code::kNotFound},
+      {"missing accounts folder", "", dir_.File("typo"), "--accounts", Status::Code::kNotFound},
+      {"a file for the accounts folder", "", dir_.File("a-file"), "--accounts", Status::Code::kNotRegularFile},
+  };
+  for (const Case& c : cases) {
+    Status status = InitProgramFolders(*store_, env_, c.program_dir, c.accounts);
+    EXPECT_EQ(status.code(), c.code) << c.label;
+    EXPECT_NE(status.message().find(c.named), std::string::npos) << c.label << ": " << status.message();
+    EXPECT_NE(status.message().find(dir_.path()), std::string::npos) << c.label << ": " << status.message();
+  }
 }
 
 TEST_F(StartupConfigTest, RegistryValuesThatDoNotFitAreEmpty) {
@@ -163,12 +198,15 @@ TEST_F(StartupConfigTest, StartupLoadsClanListInsteadOfBaseClans) {
   store_->ProgramFolder = dir_.path();
   test::WriteBytes(dir_.File(kFactionsFileName), "li_n_grp,Liberty Navy\n");
   test::WriteBytes(dir_.File(kBaseClansFileName), "Base,li_n_grp,[B]\n");
-  EXPECT_FALSE(LoadStartupTables(*store_, io_, helpers_));
+  EXPECT_FALSE(LoadStartupTables(*store_, io_, helpers_).player_list_loaded);
   EXPECT_EQ(Clans(), "Base|li_n_grp|[B];");
 
   test::WriteBytes(dir_.File("ClanList.bin"), "1.101\n1\n1\n7\nStored,[S],li_n_grp,3\nli_n_grp,0.500000\n");
   test::WriteBytes(dir_.File("PlyrList.bin"), "1.101\n1\nBob\n2\nStored\n/nowhere/bob.fl\n");
-  EXPECT_TRUE(LoadStartupTables(*store_, io_, helpers_));
+  StartupLoading loading = LoadStartupTables(*store_, io_, helpers_);
+  EXPECT_TRUE(loading.player_list_loaded);
+  EXPECT_TRUE(loading.clan_list.damage.empty()) << loading.clan_list.damage;
+  EXPECT_TRUE(loading.player_list.damage.empty()) << loading.player_list.damage;
   EXPECT_EQ(Clans(), "Stored|li_n_grp|[S];");
   EXPECT_EQ(store_->BankCrc, 7u);
   EXPECT_EQ(store_->ClanFlags[0], 3u);

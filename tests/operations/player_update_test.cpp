@@ -77,7 +77,7 @@ TEST_F(PlayerUpdateTest, OnlyFilesTheScanMetInTheirOwnPlayersNameAreWritten) {
   const uint32_t p = store_->NumPlayers++;
   store_->InitPlayerSlot(p, "Ghost", amy, "Freelancer", StatusValidated);
   store_->Lines[p].Append("house = 0.1, li_n_grp", 2);
-  store_->PlayerPathMismatch[Find("Amy")] = true;
+  store_->PlayerFileSeen[Find("Amy")] = SaveFileSeen::kInOtherFile;
   UpdateSummary summary = RunPlayerUpdateCommand(context_);
   EXPECT_EQ(summary.written, 0u);
   ASSERT_EQ(summary.not_updated.size(), 2u);

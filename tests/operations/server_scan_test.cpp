@@ -217,7 +217,7 @@ TEST_F(ServerScanTest, AMovedCharacterIsNotWrittenIntoItsOldFile) {
   uint32_t bob = Find("Bob");
   ASSERT_NE(bob, NotFound);
   EXPECT_EQ(store_->PlayerFile[bob], old_file);
-  EXPECT_TRUE(store_->PlayerPathMismatch[bob]);
+  EXPECT_EQ(store_->PlayerFileSeen[bob], SaveFileSeen::kInOtherFile);
   RunPlayerUpdate(context_);
   // The old file still belongs to Ann (who is a player of her own now).
   std::vector<std::string> lines = ReadCharacterLines(old_file);

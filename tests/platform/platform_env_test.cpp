@@ -256,6 +256,31 @@ TEST_F(PlatformEnvTest, ProbeFileTellsMissingFromPresent) {
   EXPECT_EQ(env_->ProbeFile(dir_.File("folder")).code(), Status::Code::kNotRegularFile);
 }
 
+TEST_F(PlatformEnvTest, ALockIsHeldByOneHolderAtATime) {
+  const std::string path = dir_.File("rostermill.lock");
+  Status status;
+  std::unique_ptr<FileLock> first = env_->LockFile(path, &status);
+  ASSERT_TRUE(first) << status.ToString();
+  EXPECT_TRUE(test::Exists(path));
+  // A second holder, even in this process, is refused while the first holds it.
+  std::unique_ptr<Env> other = CreatePlatformEnv();
+  EXPECT_FALSE(other->LockFile(path, &status));
+  EXPECT_EQ(status.code(), Status::Code::kBusy) << status.ToString();
+  first.reset();
+  std::unique_ptr<FileLock> second = other->LockFile(path, &status);
+  EXPECT_TRUE(second) << status.ToString();
+  // A lock in a folder that does not exist cannot be had.
+  EXPECT_FALSE(env_->LockFile(dir_.File("none") + kPathSeparator + "rostermill.lock", &status));
+  EXPECT_TRUE(status.IsNotFound()) << status.ToString();
+}
+
+TEST_F(PlatformEnvTest, ProbeFolderTellsFoldersFromFiles) {
+  test::WriteBytes(dir_.File("file"), "x");
+  EXPECT_TRUE(env_->ProbeFolder(dir_.path()).ok());
+  EXPECT_TRUE(env_->ProbeFolder(dir_.File("missing")).IsNotFound());
+  EXPECT_EQ(env_->ProbeFolder(dir_.File("file")).code(), Status::Code::kNotRegularFile);
+}
+
 TEST_F(PlatformEnvTest, DeleteFileRemovesOnlyWhatExists) {
   test::WriteBytes(dir_.File("gone.fl"), "x");
   EXPECT_TRUE(env_->DeleteFile(dir_.File("gone.fl")).ok());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,77 @@ TEST_F(MainWindowTest, ExitInTheMiddleOfAutomaticMode) {
   EXPECT_EQ(store_->AutoValidate, 0u);
   EXPECT_TRUE(Exists(program_ + "PlyrList.bin"));
   EXPECT_EQ(env_.priorities.back(), ProcessPriority::kNormal);
+}
+
+// Every end of the window while the automatic mode runs stops the mode at once:
+// its first cycle, in whose scan the end arrives, writes no save file, and the
+// destruction saves the roster files. (A close request waits in the queue behind
+// the first cycle's scan as a backstop, so that a mode that did not stop ends
+// after writing, and the test fails instead of running on.)
+TEST_F(MainWindowTest, EndingTheWindowStopsTheAutomaticMode) {
+  struct Case {
+    const char* label;
+    std::function<void(HeadlessBackend&)> end;
+  } cases[] = {
+      {"Exit", [](HeadlessBackend& b) { b.PostClick(kIdOk); }},
+      {"Enter", [](HeadlessBackend& b) { b.Post([](HeadlessDialog& w) { w.PressEnter(); }); }},
+      {"Escape", [](HeadlessBackend& b) { b.Post([](HeadlessDialog& w) { w.PressEscape(); }); }},
+      {"a close request", [](HeadlessBackend& b) { b.PostClose(); }},
+  };
+  for (const Case& c : cases) {
+    ExampleServer server;
+    TestEnv env;
+    HeadlessBackend backend(env);
+    std::unique_ptr<RosterStore> store = MakeRosterStore();
+    ZTFileIO io(env);
+    QUIL_HelperFuncs helpers(*store, io);
+    server.UseIn(*store);
+    const std::string bob_before = ReadBytes(server.bob);
+    CRostermillDlg window(backend, *store, io, helpers, env);
+    ASSERT_TRUE(LoadRosterAtStartup(window.context()).ok());
+    for (int i = 0; i < 20; ++i) env.queue.push_back({QueueMessage::kNone, nullptr});
+    env.queue.push_back({QueueMessage::kClose, nullptr});
+    backend.Respond(kMainWindowTemplate, [&](HeadlessDialog& w) {
+      c.end(backend);
+      w.Click(ids::kStartAutomaticMode);
+    });
+    window.DoModal();
+    EXPECT_TRUE(ReadBytes(server.bob) == bob_before) << c.label << ": the first cycle wrote a save file";
+    EXPECT_TRUE(Exists(server.program + "PlyrList.bin")) << c.label;
+    EXPECT_TRUE(Exists(server.program + "ClanList.bin")) << c.label;
+    EXPECT_EQ(store->AutoValidate, 0u) << c.label;
+    EXPECT_EQ(env.priorities.back(), ProcessPriority::kNormal) << c.label;
+  }
+}
+
+TEST_F(MainWindowTest, WithoutFactionsNoUpdateStarts) {
+  std::filesystem::remove(program_ + "QUIL_Factions.txt");
+  HeadlessDialog& w = Open();
+  const std::string bob_before = ReadBytes(bob_);
+  const std::size_t statuses_before = w.Text(ids::kStatusLine).size();
+  ASSERT_TRUE(w.Click(ids::kUpdatePlayers));
+  ASSERT_TRUE(w.Click(ids::kStartAutomaticMode));
+  ASSERT_EQ(env_.messages.size(), 2u);
+  for (const std::string& message : env_.messages) {
+    EXPECT_NE(message.find("No factions are loaded"), std::string::npos) << message;
+  }
+  EXPECT_EQ(ReadBytes(bob_), bob_before);
+  EXPECT_EQ(w.Text(ids::kStatusLine).size(), statuses_before);  // no update status
+  EXPECT_TRUE(env_.priorities.empty());                          // no cycle began
+}
+
+TEST_F(MainWindowTest, ASecondProgramOverTheSameFolderRefusesToStart) {
+  Status held;
+  std::unique_ptr<FileLock> other = env_.platform().LockFile(program_ + "rostermill.lock", &held);
+  ASSERT_TRUE(other) << held.ToString();
+  backend_.Respond(kSplashTemplate, [](HeadlessDialog& splash) { splash.Click(kIdOk); });
+  env_.current_folder = server_.dir.File("program");
+  CRostermillApp app(env_, backend_, AppOptions{"", accounts_});
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(backend_.Opened(), (std::vector<int>{kSplashTemplate}));
+  ASSERT_EQ(env_.messages.size(), 1u);
+  EXPECT_NE(env_.messages[0].find("Another Rostermill is running"), std::string::npos) << env_.messages[0];
+  EXPECT_FALSE(Exists(program_ + "PlyrList.bin"));
 }
 
 TEST_F(MainWindowTest, ClosingSavesBothRosterFiles) {
