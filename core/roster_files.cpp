@@ -84,6 +84,12 @@ RosterFileReading QUIL_HelperFuncs::LoadClanList() {
       store_.FactionNick[f] = io_.ReadString();
       store_.ClanRep[c][f] = io_.ReadFloat();
     }
+    // Reputation lines beyond the faction table's capacity are read past, so
+    // that the next clan's line is read as a clan line.
+    for (uint32_t f = store_.NumFactions; f < listed_factions && io_.ParseTextLeft(); ++f) {
+      io_.ReadToken();
+      io_.ReadToken();
+    }
     if (reading.damage.empty() && io_.ReadsPastEnd() != 0) {
       reading.damage = "it ends within clan " + std::to_string(c + 1) + " of the " + std::to_string(clans) +
                        " it lists";

@@ -97,10 +97,10 @@ void LoadBaseClans(RosterStore& store, ZTFileIO& io, const std::string& path) {
   }
   io.SetParseText(io.ReadTextFile(path));
   while (io.ParseTextLeft() && store.NumClans < kMaxClans) {
-    std::string name = io.ReadToken();
     // An empty line between records is skipped rather than shifting the fields
-    // of every later clan.
-    if (name.empty()) continue;
+    // of every later clan; a record whose name is empty is a record all the same.
+    if (io.SkipEmptyLine()) continue;
+    std::string name = io.ReadToken();
     if (!io.ParseTextLeft()) break;  // the record ends before its main faction
     std::string main_faction = io.ReadToken();
     if (!io.ParseTextLeft()) break;  // the record ends before its tag

@@ -61,13 +61,14 @@ uint32_t LogPlayers(RosterContext& context) {
   ShowUpdatingNotice(context);
   uint32_t logged = 0;
   for (uint32_t i = 0; i < n && i < store.NumPlayers; ++i) {
-    std::string file_name = NameInFile(store.Lines[i]);
+    // The file's name as the roster would store it: a name that differs only by
+    // the bytes the roster replaces is no difference, and a crafted name cannot
+    // forge log lines.
+    const std::string file_name = SafeName(NameInFile(store.Lines[i]));
     if (file_name != store.PlayerName[i]) {
-      // The file's name is shown with unsafe bytes replaced, so that a crafted
-      // name cannot forge log lines.
       char index[16];
       std::snprintf(index, sizeof index, "%u", i);
-      AddLogLine(context.io, std::string(index) + " -> " + SafeName(file_name) + " - " + SafeName(store.PlayerName[i]));
+      AddLogLine(context.io, std::string(index) + " -> " + file_name + " - " + SafeName(store.PlayerName[i]));
       ++logged;
     }
     if (pause != 0) context.env.SleepMs(pause);

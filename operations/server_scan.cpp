@@ -181,10 +181,12 @@ ScanResult ScanServer(RosterContext& context) {
       if (store.NumPlayers >= kMaxPlayers) {
         // The roster is full: this character waits for a later scan, after the
         // removals of this one have made room.
-        if (!told_roster_full) {
+        // Said once, and not during the scan of the window's initialisation,
+        // which the window does not show.
+        if (!told_roster_full && store.WindowShown) {
           char status[96];
           std::snprintf(status, sizeof status, "Roster full (%u players): new characters skipped.", kMaxPlayers);
-          context.window.ShowStatus(status);
+          context.window.ReportProblem(status);
           told_roster_full = true;
         }
         continue;

@@ -328,9 +328,23 @@ class PosixReplacement : public FileReplacement {
   }
 };
 
-// Whether a is listed before b: names sorted byte by byte, so that every Linux
-// machine lists a folder in the same order.
-bool ListedBefore(const std::string& a, const std::string& b) { return a < b; }
+// Whether a is listed before b. Windows' file system (NTFS) lists a folder by its
+// names' upper-case forms; Linux lists in the order the names were stored. So
+// that one server gives the same listing, and so the same duplicate-name
+// suffixes, on both systems, names are sorted here by their upper-case forms
+// (ASCII letters; other bytes as they are), and names whose forms are equal,
+// which NTFS cannot hold side by side, by their bytes.
+char UpperForm(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool ListedBefore(const std::string& a, const std::string& b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char x = static_cast<unsigned char>(UpperForm(a[i]));
+    const unsigned char y = static_cast<unsigned char>(UpperForm(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
 
 // Entry types that are never listed: links and everything that is neither a
 // regular file nor a folder. DT_UNKNOWN is decided by fstatat later.

@@ -22,48 +22,26 @@ bool HasHouseLine(const LineTable& lines) {
   return false;
 }
 
-// The file as it is on disk now, and the lines to rewrite it from: the slot's
-// line table while the file still holds the content it was parsed from;
-// otherwise the file's fresh lines (in *fresh) when it still carries the same
-// name. Null lines (and the reason in *outcome) when the file must be left
-// alone: it cannot be read, is no longer a character file, is too long for a
-// line table, or now belongs to another character.
-struct CurrentFile {
-  const LineTable* lines = nullptr;
-  FileIdentity identity;  // the file just read, which alone may be replaced
-};
-CurrentFile ReadCurrentFile(RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot,
-                            LineTable* fresh, UpdateOutcome* outcome) {
-  CurrentFile current;
+// The file as it is on disk now: the identity of the file to replace when it
+// still holds the content the slot's line table was parsed from. A file that
+// changed since (the game server may be half way through writing it) is left
+// alone in this run, with the reason in *outcome; the next scan reads it anew.
+bool FileUnchangedSinceParsed(const RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot,
+                              FileIdentity* identity, UpdateOutcome* outcome) {
   ByteBuffer content;
   ParsedFileInfo file;
   Status read = ReadSaveFile(io, path, &content, &file);
   if (!read.ok()) {
     *outcome = UpdateOutcome{UpdateResult::kUnreadable, read};
-    return current;
+    return false;
   }
-  current.identity = file.identity;
   const ParsedFileInfo& parsed = store.PlayerFileRead[slot];
-  if (file.length == parsed.length && file.hash == parsed.hash) {
-    current.lines = &store.Lines[slot];
-    return current;
-  }
-  std::string name;
-  bool incomplete = false;
-  if (!ParseCharacterContent(std::move(content), *fresh, &name, &incomplete)) {
-    *outcome = UpdateOutcome{UpdateResult::kUnreadable, Status(Status::Code::kIOError, path + ": no longer a character file")};
-    return current;
-  }
-  if (incomplete) {
-    *outcome = UpdateOutcome{UpdateResult::kIncompleteTable, Status()};
-    return current;
-  }
-  if (name.empty() || name != NameOfLines(store.Lines[slot])) {
+  if (file.length != parsed.length || file.hash != parsed.hash) {
     *outcome = UpdateOutcome{UpdateResult::kChangedSinceScan, Status()};
-    return current;
+    return false;
   }
-  current.lines = fresh;
-  return current;
+  *identity = file.identity;
+  return true;
 }
 
 // Fills io's output line list: the lines as read, with the old "house = " and
@@ -125,21 +103,20 @@ UpdateOutcome UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_Help
   if (clan == NotFound) return UpdateOutcome{UpdateResult::kUnknownClan, Status()};
   if (store.PlayerFileRead[slot].incomplete) return UpdateOutcome{UpdateResult::kIncompleteTable, Status()};
 
-  LineTable fresh;
+  const LineTable& lines = store.Lines[slot];
+  if (!HasHouseLine(lines)) return UpdateOutcome{UpdateResult::kNoHouseLine, Status()};
   UpdateOutcome outcome;
-  const CurrentFile current = ReadCurrentFile(store, io, path, slot, &fresh, &outcome);
-  if (current.lines == nullptr) return outcome;
-  if (!HasHouseLine(*current.lines)) return UpdateOutcome{UpdateResult::kNoHouseLine, Status()};
+  FileIdentity identity;
+  if (!FileUnchangedSinceParsed(store, io, path, slot, &identity, &outcome)) return outcome;
 
-  BuildUpdatedLines(store, io, helpers, slot, clan, *current.lines);
+  BuildUpdatedLines(store, io, helpers, slot, clan, lines);
   uint64_t written_hash = 0;
   // The file just read is the one that is replaced: no other file put in its
   // place since, and never one reached through a link.
-  Status written = SaveScrambledFile(io, path, current.identity, &written_hash);
+  Status written = SaveScrambledFile(io, path, identity, &written_hash);
   if (!written.ok()) return UpdateOutcome{UpdateResult::kWriteFailed, written};
   // The line table now stands for the file just written: updating again from it
-  // gives the same file, so the next update need not read the file's lines anew.
-  if (current.lines == &fresh) store.Lines[slot].Swap(fresh);
+  // gives the same file.
   ParsedFileInfo& record = store.PlayerFileRead[slot];
   record.length = io.Length();
   record.hash = written_hash;

@@ -21,7 +21,7 @@ enum class UpdateResult {
   kUnknownClan,       // the player's clan is not in the clan table
   kIncompleteTable,   // the file has more lines than a line table holds
   kUnreadable,        // the file cannot be read now (a deleted save is never written back)
-  kChangedSinceScan,  // the file changed on disk since it was read, and is another character's now
+  kChangedSinceScan,  // the file changed on disk since it was read (the next scan reads it anew)
   kOtherCharacter,    // the last scan met this character in another file than its recorded one
   kNoHouseLine,       // the file has no "house = " line to replace
   kNotMetByScan,      // the last scan did not meet the file, or it lies outside the accounts folder
@@ -49,10 +49,9 @@ void AddHouseLines(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& hel
 // reason) when the player's clan is not in the clan table, when the lines hold no
 // "house = " line, when the line table is incomplete, when the file cannot be
 // read (a deleted character is never written back), or when the file on disk
-// changed since it was parsed and no longer carries the same name. When it
-// changed but still carries the same name, its fresh lines are used and become
-// the slot's line table. After a write the slot's file record is that of the
-// written file.
+// changed since it was parsed: the game server may be half way through writing
+// it, and the replace would make a cut file permanent. After a write the slot's
+// file record is that of the written file.
 UpdateOutcome UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& helpers,
                                const std::string& path, uint32_t slot);
 

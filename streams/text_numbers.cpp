@@ -24,17 +24,23 @@ double TextToDouble(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
+  // One sign only: after it, from_chars would take another ("+-5"), which atof
+  // does not.
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) return 0.0;
   const char* first = text.data() + i;
   const char* last = text.data() + text.size();
   std::chars_format format = std::chars_format::general;
-  if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+  const bool hex = last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X');
+  if (hex) {
     format = std::chars_format::hex;
     first += 2;
   }
   double value = 0.0;
   auto [end, error] = std::from_chars(first, last, value, format);
   if (error == std::errc::invalid_argument) {
-    // "0x" with no hexadecimal digit after it still reads the leading 0.
+    // Nothing was converted: atof gives a plain 0, whatever the sign. But "0x"
+    // with no hexadecimal digit after it has converted its leading 0.
+    if (!hex) return 0.0;
     value = 0.0;
   } else if (error == std::errc::result_out_of_range) {
     std::string_view parsed(first, static_cast<std::size_t>(end - first));

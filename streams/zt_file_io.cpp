@@ -61,6 +61,14 @@ std::string ZTFileIO::ReadToken() {
   return field;
 }
 
+bool ZTFileIO::SkipEmptyLine() {
+  std::size_t at = cursor_;
+  while (at < parse_text_.size() && parse_text_[at] == '\r') ++at;
+  if (at >= parse_text_.size() || parse_text_[at] != '\n') return false;
+  cursor_ = at + 1;
+  return true;
+}
+
 std::string ZTFileIO::ReadLine() {
   if (cursor_ >= parse_text_.size()) ++reads_past_end_;
   std::string line;

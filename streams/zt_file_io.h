@@ -68,6 +68,9 @@ class ZTFileIO {
   uint32_t ReadsPastEnd() const { return reads_past_end_; }
   // Next field: ends at a comma or line feed (consumed); carriage returns dropped.
   std::string ReadToken();
+  // When the text at the cursor is an empty line (nothing but carriage returns
+  // before a line feed), consumes it and returns true; otherwise false.
+  bool SkipEmptyLine();
   // Rest of the line: ends at a line feed (consumed); carriage returns dropped;
   // ";" and the rest of the line dropped; commas kept.
   std::string ReadLine();

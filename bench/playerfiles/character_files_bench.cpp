@@ -161,18 +161,22 @@ void BM_Update999Files(benchmark::State& state) {
   ParsePlayerListFiles(server.store(), io);
   for (auto _ : state) {
     for (uint32_t i = 0; i < kUpdatedPlayers; ++i) {
-      if (UpdatePlayerFile(server.store(), io, helpers, server.FileOf(i), i).result != UpdateResult::kWritten) {
-        state.SkipWithError("a file was not written");
+      if (UpdatePlayerFile(server.store(), io, helpers, server.FileOf(i), i).result !=
+          UpdateResult::kChangedSinceScan) {
+        state.SkipWithError("a changed file was not left alone");
         return;
       }
     }
+    state.PauseTiming();
+    for (uint32_t i = 0; i < kUpdatedPlayers; ++i) server.store().PlayerFileRead[i].hash ^= 1;
+    state.ResumeTiming();
   }
   ReportThroughput(state, kUpdatedPlayers);
 }
 BENCHMARK(BM_Update999Files)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The update run when the server saved every character since the scan: each file
-// is read and parsed again before it is written.
+// is read, found changed and left alone.
 void BM_Update999ChangedFiles(benchmark::State& state) {
   Server& server = Server::Get();
   ZTFileIO io(server.env());

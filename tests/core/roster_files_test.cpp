@@ -134,6 +134,32 @@ TEST_F(RosterFilesTest, OlderClanListVersionsLackBankCrcAndFlags) {
   }
 }
 
+TEST_F(RosterFilesTest, FactionsBeyondTheTableAreReadPastAndLaterClansStayAligned) {
+  std::string text = "1.101\n2\n202\n0\n";
+  for (const char* clan : {"First,[F],f0,1\n", "Second,[S],f1,2\n"}) {
+    text += clan;
+    for (int f = 0; f < 202; ++f) text += "f" + std::to_string(f) + "," + std::to_string(f % 3) + ".5\n";
+  }
+  WriteBytes(store_->ClanListPath, text);
+  RosterFileReading reading = helpers_.LoadClanList();
+  ASSERT_EQ(store_->NumClans, 2u);
+  EXPECT_EQ(store_->NumFactions, kMaxFactions);
+  EXPECT_EQ(store_->ClanName[1], "Second");
+  EXPECT_EQ(store_->ClanTag[1], "[S]");
+  EXPECT_EQ(store_->ClanFlags[1], 2u);
+  EXPECT_EQ(store_->ClanRep[1][199], 1.5f);
+  EXPECT_NE(reading.damage.find("202 factions"), std::string::npos) << reading.damage;
+}
+
+TEST_F(RosterFilesTest, TheNicknamesInForceAreThoseOfTheLastClan) {
+  WriteBytes(store_->ClanListPath, "1.101\n2\n2\n0\nA,[A],a,0\nfirst_a,0.1\nfirst_b,0.2\n"
+                                   "B,[B],b,0\nlast_a,0.3\nlast_b,0.4\n");
+  helpers_.LoadClanList();
+  EXPECT_EQ(store_->FactionNick[0], "last_a");
+  EXPECT_EQ(store_->FactionNick[1], "last_b");
+  EXPECT_EQ(store_->ClanRep[0][1], 0.2f);
+}
+
 TEST_F(RosterFilesTest, AClanListWithoutClansChangesNothing) {
   store_->NumFactions = 4;
   store_->BankCrc = 9;

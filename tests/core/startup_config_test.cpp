@@ -88,6 +88,19 @@ TEST_F(StartupConfigTest, BaseClansAreRecordsOfThree) {
   EXPECT_TRUE(env_.messages.empty());
 }
 
+TEST_F(StartupConfigTest, ARecordWithAnEmptyFieldKeepsItsThreeFieldsTogether) {
+  LoadClansText(",ss_adm_grp,[SE]\nHawks,li_n_grp,[NH]\n\r\nNoTag,li_n_grp,\nLast,,=L=\n");
+  EXPECT_EQ(Clans(), "|ss_adm_grp|[SE];Hawks|li_n_grp|[NH];NoTag|li_n_grp|;Last||=L=;");
+}
+
+TEST_F(StartupConfigTest, AnEmptyBaseClansFileGivesNoClansAndNoMessage) {
+  LoadClansText("");
+  EXPECT_EQ(store_->NumClans, 0u);
+  LoadClansText("\n\r\n\n");
+  EXPECT_EQ(store_->NumClans, 0u);
+  EXPECT_TRUE(env_.messages.empty());
+}
+
 TEST_F(StartupConfigTest, LastBaseClanIsTakenWithOrWithoutLineBreak) {
   for (const char* text : {"A,m,[A]", "A,m,[A]\n", "A,m,[A]\r\n", "A,m,[A]\n\n"}) {
     LoadClansText(text);

@@ -36,10 +36,25 @@ TEST_F(PlayerLoggingTest, NoDifferenceWritesNoFile) {
 }
 
 TEST_F(PlayerLoggingTest, CraftedNamesCannotForgeLogLines) {
+  // Two characters of one crafted name: the second is made unique, so it is
+  // logged, with both names as the roster stores them.
   AddCharacter("acct", "a.fl", std::string("X\r\n9 -> y - z", 13));
+  AddCharacter("acct", "b.fl", std::string("X\r\n9 -> y - z", 13));
   ScanServer(context_);
   EXPECT_EQ(LogPlayers(context_), 1u);
-  EXPECT_EQ(ReadBytes(store_->ProgramFolder + "PlyrLogs   0.log"), "0 -> X__9 -> y - z - X__9 -> y - z\r\n");
+  EXPECT_EQ(ReadBytes(store_->ProgramFolder + "PlyrLogs   0.log"), "1 -> X__9 -> y - z - X__9 -> y - z.\r\n");
+}
+
+TEST_F(PlayerLoggingTest, ANameThatDiffersOnlyByUnsafeBytesIsNoDifference) {
+  // The roster stores ";" and control bytes as "_"; the file keeps them. That is
+  // the same name, and logging it would write a new log file in every cycle.
+  for (const std::string& name : {std::string("Semi;colon"), std::string("Tab\tbed"), std::string("Del\x7f")}) {
+    AddCharacter("acct", "c" + std::to_string(name.size()) + ".fl", name);
+  }
+  ScanServer(context_);
+  ASSERT_EQ(store_->NumPlayers, 3u);
+  EXPECT_EQ(LogPlayers(context_), 0u);
+  EXPECT_FALSE(Exists(store_->ProgramFolder + "PlyrLogs   0.log"));
 }
 
 TEST_F(PlayerLoggingTest, LogNamesTakeTheFirstFreeNumber) {

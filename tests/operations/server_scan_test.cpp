@@ -191,11 +191,26 @@ TEST_F(ServerScanTest, AFullRosterSkipsNewCharacters) {
     store_->PlayerName[p] = p == 0 ? "Keep" : "Old" + std::to_string(p);
     store_->PlayerFile[p] = keep;
   }
+  // The scan of the window's initialisation says nothing of it.
+  store_->WindowShown = false;
+  auto full_messages = [this] {
+    int count = 0;
+    for (const std::string& text : window_.problems) count += text.rfind("Roster full", 0) == 0;
+    for (const std::string& text : window_.statuses) count += text.rfind("Roster full", 0) == 0;
+    return count;
+  };
+  for (uint32_t p = 0; p < kMaxPlayers; ++p) store_->PlayerFileSeen[p] = SaveFileSeen::kNotMet;
+  ScanServer(context_);
+  EXPECT_EQ(full_messages(), 0);
+  // Later scans say it once each.
+  store_->NumPlayers = kMaxPlayers;
+  for (uint32_t p = 0; p < kMaxPlayers; ++p) {
+    store_->PlayerName[p] = p == 0 ? "Keep" : "Old" + std::to_string(p);
+    store_->PlayerFile[p] = keep;
+  }
   store_->WindowShown = true;
   EXPECT_EQ(ScanServer(context_), ScanResult::kCompleted);
-  int full_messages = 0;
-  for (const std::string& status : window_.statuses) full_messages += status.rfind("Roster full", 0) == 0;
-  EXPECT_EQ(full_messages, 1);
+  EXPECT_EQ(full_messages(), 1);
   ASSERT_EQ(store_->NumPlayers, 1u);  // the unseen old players were removed afterwards
   EXPECT_EQ(store_->PlayerName[0], "Keep");
   ScanServer(context_);  // now there is room

@@ -93,9 +93,11 @@ TEST(PosixEnvRegistryTest, AFolderTooLongForTheValueReadsAsAbsent) {
   EXPECT_EQ(env.ReadRegistryString(kShellFolders, "Personal"), "");
 }
 
-TEST(PosixEnvListTest, EntriesComeSortedByName) {
+// Sorted as Windows' file system sorts: by upper-case form ("_" after the
+// letters, "." before them), then by bytes for names that differ only in case.
+TEST(PosixEnvListTest, EntriesComeSortedLikeWindowsLists) {
   test::TempDir dir;
-  for (const char* name : {"c.fl", "a.fl", "B.fl", "b.fl"}) test::WriteBytes(dir.File(name), "x");
+  for (const char* name : {"c.fl", "a.fl", "B.fl", "b.fl", "_z.fl", "Ab.fl"}) test::WriteBytes(dir.File(name), "x");
   std::filesystem::create_directory(dir.File("account"));
   PosixEnv env;
   std::vector<std::string> names;
@@ -103,7 +105,7 @@ TEST(PosixEnvListTest, EntriesComeSortedByName) {
                    names.push_back(name + ":" + std::to_string(size));
                    return true;
                  }).ok());
-  std::vector<std::string> expected = {"B.fl:1", "a.fl:1", "account:0", "b.fl:1", "c.fl:1"};
+  std::vector<std::string> expected = {"a.fl:1", "Ab.fl:1", "account:0", "B.fl:1", "b.fl:1", "c.fl:1", "_z.fl:1"};
   EXPECT_EQ(names, expected);
 }
 

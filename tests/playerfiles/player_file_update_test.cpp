@@ -156,7 +156,7 @@ TEST_F(PlayerFileUpdateTest, LeavesFilesAloneThatItCannotUpdateSoundly) {
        [](PlayerFileUpdateTest& t) { test::WriteCharacterFile(t.path_, "Other", {"house = 0.7, li_n_grp"}); },
        UpdateResult::kChangedSinceScan},
       {"no longer a character file", "Sentinels", {"house = 0.1, li_n_grp"},
-       [](PlayerFileUpdateTest& t) { test::WriteBytes(t.path_, "cut"); }, UpdateResult::kUnreadable},
+       [](PlayerFileUpdateTest& t) { test::WriteBytes(t.path_, "cut"); }, UpdateResult::kChangedSinceScan},
   };
   for (const Case& c : cases) {
     AddPlayer("Kim", c.lines, c.clan);
@@ -175,17 +175,20 @@ TEST_F(PlayerFileUpdateTest, ADeletedCharacterIsNotWrittenBack) {
   EXPECT_FALSE(test::Exists(path_));
 }
 
-TEST_F(PlayerFileUpdateTest, AFileSavedSinceTheScanIsUpdatedFromItsFreshLines) {
+TEST_F(PlayerFileUpdateTest, AFileSavedSinceItWasParsedIsLeftAloneUntilItIsReadAgain) {
   AddPlayer("Gus", {"money = 5", "house = 0.1, li_n_grp"});
-  // The game server saves the character again: more money, a new line.
-  test::WriteCharacterFile(path_, "Gus", {"money = 999", "house = 0.3, li_n_grp", "rank = 7"});
+  // The game server saves the character again, or is half way through it: the
+  // update cannot tell, and leaves the file as it is now.
+  const std::string saved =
+      test::WriteCharacterFile(path_, "Gus", {"money = 999", "house = 0.3, li_n_grp", "rank = 7"});
+  EXPECT_EQ(Update(), UpdateResult::kChangedSinceScan);
+  EXPECT_EQ(ReadBytes(path_), saved);
+  // A new read of the file (the next scan) lets the update write it.
+  ASSERT_EQ(ParseCharacterFileToSlot(*store_, io_, path_, 0).name, "Gus");
   ASSERT_EQ(Update(), UpdateResult::kWritten);
   const Lines expected =
       Concat({{"[Player]", "name = " + EncodeHexName("Gus"), "money = 999"}, SentinelBlock(), {"rank = 7"}});
   EXPECT_EQ(FileLines(), expected);
-  // The fresh lines are now the player's line table.
-  EXPECT_EQ(NameOfLines(store_->Lines[0]), "Gus");
-  EXPECT_EQ(store_->Lines[0].Text(2), "money = 999");
   // And a later update, without a scan, still writes the same file.
   const std::string written = ReadBytes(path_);
   ASSERT_EQ(Update(), UpdateResult::kWritten);

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 
 namespace rm {
 namespace {
@@ -19,6 +20,24 @@ TEST(TextNumbersTest, TextToDoubleReadsTheLongestNumericPrefix) {
   };
   for (const Case& c : cases) EXPECT_EQ(TextToDouble(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isinf(TextToDouble("1e400")));
+}
+
+// TextToDouble is atof in the "C" locale (which the test program runs in): the
+// same value, with the same sign, for numbers and for text that holds none.
+TEST(TextNumbersTest, TextToDoubleGivesWhatAtofGives) {
+  const char* texts[] = {"+-5",  "--5",  "-+5", "-",   "+",    "-abc", "- 5", "-0",  "-0.0", "-.5",
+                         "-.",   "-0x",  "0x",  "-0x1p3", "inf", "-inf", "1e-400", "-1e-400", "-e5", ".e5",
+                         " -7 ", "+.25", "0x.8", "-0xg", "12e+2x", "nan"};
+  for (const char* text : texts) {
+    const double expected = std::atof(text);
+    const double got = TextToDouble(text);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(got)) << text;
+      continue;
+    }
+    EXPECT_EQ(got, expected) << text;
+    EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text << ": the sign of zero";
+  }
 }
 
 TEST(TextNumbersTest, TextToUIntSaturatesAndWraps) {
