@@ -35,6 +35,20 @@ std::string ClanTagProblem(const std::string& tag) {
          "the roster files could not store it. The tag was not changed.";
 }
 
+std::string ClanNameClash(const RosterStore& store, uint32_t c, const std::string& name,
+                          const std::string& what_happens) {
+  const bool is_default_clan = c < store.NumClans && store.ClanName[c] == store.DefaultClanName;
+  if (name == store.DefaultClanName && !is_default_clan) {
+    return "\"" + name + "\" is the clan of the players who belong to no clan:\r\nno other clan can take its name. " +
+           what_happens;
+  }
+  if (OtherClanNamed(store, c, name)) {
+    return "Another clan is named \"" + name + "\":\r\ntwo clans of one name would share their members. " +
+           what_happens;
+  }
+  return std::string();
+}
+
 void RenameClan(RosterStore& store, uint32_t c, const std::string& name) {
   if (c >= store.NumClans) return;
   const std::string old_name = store.ClanName[c];

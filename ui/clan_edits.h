@@ -19,6 +19,14 @@ std::string ClanNameProblem(const std::string& name);
 // The same for a prefix tag (a comma or a line break).
 std::string ClanTagProblem(const std::string& tag);
 
+// Why clan c (NotFound for a clan about to be added) may not take name, as a
+// message for the user; empty when it may. Membership is held by name: a clan
+// named like another one, or like the players who belong to no clan
+// (DefaultClanName), would merge with it for good. what_happens ends the
+// message ("The name was not changed.").
+std::string ClanNameClash(const RosterStore& store, uint32_t c, const std::string& name,
+                          const std::string& what_happens);
+
 // Renames clan c (below NumClans). Its members (players whose PlayerClan is the
 // old name) follow the new name, unless the old name is DefaultClanName or
 // another clan still has it: then nobody's membership changes.

@@ -194,15 +194,24 @@ void DLG_Edit_Clans::Refresh() {
 void DLG_Edit_Clans::StoreTypedNameAndTag(const std::string& name, const std::string& tag) {
   if (!EditingAClan()) return;
   const uint32_t c = static_cast<uint32_t>(state_.EditClanIndex);
-  if (std::string problem = ClanNameProblem(name); !problem.empty()) {
-    ShowMessage(problem);
-  } else {
-    RenameClan(store_, c, name);
+  // Only what the user changed is checked and stored: a clan loaded from a file
+  // may carry a name or tag that could not be typed, and leaving it alone is no
+  // mistake.
+  if (name != store_.ClanName[c]) {
+    std::string problem = ClanNameProblem(name);
+    if (problem.empty()) problem = ClanNameClash(store_, c, name, "The name was not changed.");
+    if (!problem.empty()) {
+      ShowMessage(problem);
+    } else {
+      RenameClan(store_, c, name);
+    }
   }
-  if (std::string problem = ClanTagProblem(tag); !problem.empty()) {
-    ShowMessage(problem);
-  } else {
-    store_.ClanTag[c] = tag;
+  if (tag != store_.ClanTag[c]) {
+    if (std::string problem = ClanTagProblem(tag); !problem.empty()) {
+      ShowMessage(problem);
+    } else {
+      store_.ClanTag[c] = tag;
+    }
   }
 }
 
@@ -292,7 +301,9 @@ void DLG_Edit_Clans::AddNewClan(NewClanSource source) {
   UpdateData(true);
   if (m_NewClanName.empty() || m_NewClanTag.empty()) return;
   if (clone && !EditingAClan()) return;
-  for (const std::string& problem : {ClanNameProblem(m_NewClanName), ClanTagProblem(m_NewClanTag)}) {
+  for (const std::string& problem :
+       {ClanNameProblem(m_NewClanName), ClanTagProblem(m_NewClanTag),
+        ClanNameClash(store_, NotFound, m_NewClanName, "The clan was not added.")}) {
     if (!problem.empty()) {
       ShowMessage(problem);
       return;
@@ -313,7 +324,10 @@ void DLG_Edit_Clans::AddNewClan(NewClanSource source) {
 
 void DLG_Edit_Clans::RemoveClanSelected() {
   UpdateData(true);
-  const int s = GetComboBox(ids::kClanCombo).GetCurSel();
+  // The clan chosen in the combo box; after typing in its edit field nothing is
+  // chosen there, and the clan being edited is the one meant.
+  int s = GetComboBox(ids::kClanCombo).GetCurSel();
+  if (s < 0) s = state_.EditClanIndex;
   if (s < 0 || static_cast<uint32_t>(s) >= store_.NumClans) return;
   if (store_.NumClans == 1) {
     ShowMessage(kOnlyClanMessage);

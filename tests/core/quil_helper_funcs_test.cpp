@@ -158,5 +158,13 @@ TEST_F(QuilHelperFuncsTest, PlayerSlotsMoveAndResetWithEveryField) {
   EXPECT_TRUE(s.Lines[1].Empty());
 }
 
+TEST_F(QuilHelperFuncsTest, RemoveMissingPlayersKeepsPlayersWithoutANameOrPath) {
+  AddPlayer("", dir_.File("gone-nameless.fl"));  // a file that does not exist
+  AddPlayer("Pathless", "");
+  AddPlayer("Gone", dir_.File("gone.fl"));
+  helpers_.RemoveMissingPlayers();
+  EXPECT_EQ(Names(), "(line of ) Pathless(line of Pathless) ");
+}
+
 }  // namespace
 }  // namespace rm

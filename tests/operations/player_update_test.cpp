@@ -148,6 +148,31 @@ TEST_F(PlayerUpdateTest, CommandsRunInThePauseBetweenCycles) {
   EXPECT_TRUE(Exists(store_->PlayerListPath));
 }
 
+TEST_F(PlayerUpdateTest, ExitingDuringTheScanEndsTheCycleBeforeAnythingElse) {
+  const std::string bob = AddCharacter("acct", "bob.fl", "[NH]Bob");
+  const std::string before = ReadBytes(bob);
+  // "Exit Automatic Mode" arrives with the folder's message, in the first scan.
+  env_.queue.push_back({QueueMessage::kDispatched, [this] { ExitAutomaticMode(context_); }});
+  EXPECT_EQ(StartAutomaticMode(context_), 1u);
+  EXPECT_TRUE(ReadBytes(bob) == before) << "the cycle went on after its scan and wrote a save file";
+  // No membership pass and no list refresh after the scan: only the one of
+  // "Exit Automatic Mode".
+  EXPECT_EQ(window_.refreshes, 1);
+  EXPECT_FALSE(Exists(store_->ProgramFolder + "PlyrLogs   0.log"));
+}
+
+TEST_F(PlayerUpdateTest, CyclesArePausedByTwentyStepsOfFiftyMilliseconds) {
+  AddCharacter("acct", "amy.fl", "Amy");
+  const int pumps_before = env_.pumps;
+  EXPECT_EQ(StartAutomaticMode(context_, 2), 2u);
+  // Two cycles: two notices each (logging and update, four waits of 50 ms
+  // each), and one pause of twenty waits between them, each after a message.
+  EXPECT_EQ(std::count(env_.sleeps.begin(), env_.sleeps.end(), 50u), 4 + 4 + 20 + 4 + 4);
+  // Messages: per cycle one for the folder and one for the file, and the
+  // pause's twenty.
+  EXPECT_EQ(env_.pumps - pumps_before, 2 + 20 + 2);
+}
+
 TEST_F(PlayerUpdateTest, ASecondAutomaticModeFromAHandlerIsIgnored) {
   AddCharacter("acct", "amy.fl", "Amy");
   uint32_t nested = 99;

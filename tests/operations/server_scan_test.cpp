@@ -105,6 +105,24 @@ TEST_F(ServerScanTest, EndsWithItsMessages) {
   }
 }
 
+TEST_F(ServerScanTest, AThousandCharacterFilesEndTheScan) {
+  // Fewer than 1000 entries in any folder, but 1000 character files in all.
+  for (int i = 0; i < 1000; ++i) {
+    server_.AddFile(i < 500 ? "acct1" : "acct2", "c" + std::to_string(i) + ".fl", std::string(2100, 'x'));
+  }
+  store_->NumPlayers = 1;
+  store_->InitPlayerSlot(0, "Kept", server_.root() + "acct1" + kPathSeparator + "c0.fl", "Freelancer", 2);
+  EXPECT_EQ(ScanServer(context_), ScanResult::kAborted);
+  EXPECT_EQ(env_.messages, (std::vector<std::string>{"More than 1000 players found on this server, aborting scan."}));
+  EXPECT_EQ(store_->NumPlayers, 1u);
+  EXPECT_EQ(store_->NumCharFiles, 1000u);
+  // 999 of them are scanned.
+  std::filesystem::remove(server_.root() + "acct2" + kPathSeparator + "c999.fl");
+  env_.messages.clear();
+  EXPECT_EQ(ScanServer(context_), ScanResult::kCompleted);
+  EXPECT_TRUE(env_.messages.empty());
+}
+
 TEST_F(ServerScanTest, NineHundredNinetyNineEntriesAreScanned) {
   for (int i = 0; i < 998; ++i) server_.AddAccount("a" + std::to_string(i));
   AddCharacter("z-last", "c.fl", "Last");
@@ -161,6 +179,8 @@ TEST_F(ServerScanTest, StopRequestedEndsTheScanWithoutRemovals) {
 TEST_F(ServerScanTest, PausesFollowPlayerDelay) {
   AddCharacter("acct", "a.fl", "Amy");
   AddCharacter("acct", "b.fl", "Ben");
+  // An account folder without entries costs neither a pause nor a message.
+  server_.AddAccount("empty");
   store_->PlayerDelayMs = 150;
   ScanServer(context_);
   EXPECT_EQ(env_.sleeps, (std::vector<uint32_t>{15, 150, 150}));

@@ -8,6 +8,7 @@
 
 #include "platform/fault_injecting_env.h"
 #include "streams/uncompressed_file.h"
+#include "streams/zt_file_io.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_env.h"
 
@@ -85,6 +86,58 @@ TEST_F(CompressedFileTest, PlainWriteHasNoHeader) {
   stream->Close();
   EXPECT_FALSE(stream->Failed());
   EXPECT_EQ(test::ReadBytes(path), content);
+}
+
+// Mode 1 appends a segment: its two lengths, then the stream's data, after the
+// file's end. A reader of the file does not visit it.
+TEST_F(CompressedFileTest, AppendModeAddsASegmentAfterTheFile) {
+  // A plain stream: eight zero bytes (a plain stream writes no lengths), then
+  // the content.
+  const std::string plain = dir_.File("plain.txt");
+  test::WriteBytes(plain, "abc");
+  {
+    std::unique_ptr<CCompressedFile> stream = CreateCompressedFile(env_, plain, COMPRESS_NONE);
+    ASSERT_TRUE(stream->Open(plain, CFile::modeWrite));
+    stream->WriteData("xyz", 3);
+    stream->Close();
+    EXPECT_FALSE(stream->Failed());
+  }
+  EXPECT_EQ(test::ReadBytes(plain), std::string("abc") + std::string(8, '\0') + "xyz");
+
+  // A coded file: the segment's lengths are written when it closes, and the
+  // file still reads as its first content.
+  const std::string coded = dir_.File("coded.lzw");
+  {
+    std::unique_ptr<CCompressedFile> stream = CreateCompressedFile(env_, "", COMPRESS_LZW);
+    ASSERT_TRUE(stream->Open(coded, CFile::modeCreate | CFile::modeWrite));
+    stream->WriteData("first content", 13);
+    stream->Close();
+  }
+  const std::string before = test::ReadBytes(coded);
+  {
+    std::unique_ptr<CCompressedFile> stream = CreateCompressedFile(env_, coded, COMPRESS_NONE);
+    ASSERT_TRUE(stream->Open(coded, CFile::modeWrite));
+    EXPECT_EQ(stream->Type(), COMPRESS_LZW) << "the file's signature decides";
+    stream->WriteData("the appended segment", 20);
+    stream->Close();
+    EXPECT_FALSE(stream->Failed());
+  }
+  const std::string after = test::ReadBytes(coded);
+  ASSERT_GT(after.size(), before.size() + 8);
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  const std::string segment = after.substr(before.size());
+  auto le32 = [&segment](std::size_t at) {
+    uint32_t value = 0;
+    for (int k = 3; k >= 0; --k) value = (value << 8) | static_cast<uint8_t>(segment[at + k]);
+    return value;
+  };
+  EXPECT_EQ(le32(0), 20u);
+  EXPECT_EQ(le32(4), segment.size() - 8);
+  // The segment with a container header of its own reads as the appended text.
+  test::WriteBytes(dir_.File("segment.lzw"), std::string("ZTCP0003") + segment);
+  ZTFileIO io(env_);
+  EXPECT_EQ(io.ReadTextFile(dir_.File("segment.lzw")), "the appended segment");
+  EXPECT_EQ(io.ReadTextFile(coded), "first content");
 }
 
 TEST_F(CompressedFileTest, OpenRefusesUnknownModesAndLongPaths) {

@@ -93,6 +93,19 @@ TEST_F(ZTFileIOTest, OutputLinesSkipEmptyAndSaveWithLineEnds) {
   EXPECT_TRUE(test::TemporaryFilesIn(dir_.path()).empty());
 }
 
+TEST_F(ZTFileIOTest, TheOutputLineListHolds400000Lines) {
+  io_.ClearOutputLines();
+  for (uint32_t i = 0; i < kMaxOutputLines; ++i) io_.AddOutputLine("l");
+  io_.AddOutputLine("one too many");
+  ASSERT_EQ(io_.OutputLines().size(), kMaxOutputLines);
+  EXPECT_EQ(kMaxOutputLines, 400000u);
+  EXPECT_EQ(io_.OutputLines().back(), "l");
+  io_.ClearOutputLines();
+  EXPECT_TRUE(io_.OutputLines().empty());
+  io_.AddOutputLine("again");
+  EXPECT_EQ(io_.OutputLines().size(), 1u);
+}
+
 TEST_F(ZTFileIOTest, NothingIsWrittenForAnEmptyListOrPath) {
   std::string path = dir_.File("keep.txt");
   test::WriteBytes(path, "old");

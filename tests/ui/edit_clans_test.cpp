@@ -120,6 +120,63 @@ TEST_F(EditClansTest, NamesAndTagsThatTheRosterFilesCannotHoldAreRefused) {
   }
 }
 
+// Membership is held by name: a clan that took another clan's name, or the name
+// of the players who belong to no clan, would merge with it for good.
+TEST_F(EditClansTest, ANameThatWouldMergeTwoClansIsRefused) {
+  struct Case {
+    const char* name;
+    bool renamed;
+  } cases[] = {{"Admin", false}, {"Freelancer", false}, {"Copper Guild", false}, {"Night Owls", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.ClanName[1] = "Night Hawks";
+    s.PlayerClan[0] = s.PlayerClan[1] = "Night Hawks";
+    env_.messages.clear();
+    auto d = Open();
+    ASSERT_TRUE(d->Select(ids::kClanCombo, 1));
+    ASSERT_TRUE(d->Type(ids::kClanCombo, c.name));
+    ASSERT_TRUE(d->Click(ids::kUpdateInfo));
+    const std::string expected = c.renamed ? c.name : "Night Hawks";
+    EXPECT_EQ(s.ClanName[1], expected);
+    EXPECT_EQ(s.PlayerClan[0], expected) << "members follow a rename, and only a permitted one";
+    EXPECT_EQ(s.PlayerClan[3], "Admin");
+    ASSERT_EQ(env_.messages.size(), c.renamed ? 0u : 1u);
+    if (!c.renamed) {
+      EXPECT_NE(env_.messages[0].find("The name was not changed."), std::string::npos);
+    }
+  }
+  // A new clan, added or cloned, may not take such a name either.
+  env_.messages.clear();
+  auto d = Open();
+  for (int button : {ids::kAddClan, ids::kCloneClan}) {
+    for (const char* name : {"Admin", "Freelancer"}) {
+      ASSERT_TRUE(d->Type(ids::kNewName, name));
+      ASSERT_TRUE(d->Type(ids::kNewTag, "[X]"));
+      ASSERT_TRUE(d->Click(button));
+      EXPECT_EQ(s.NumClans, 3u) << name;
+    }
+  }
+  ASSERT_EQ(env_.messages.size(), 4u);
+  EXPECT_NE(env_.messages[0].find("The clan was not added."), std::string::npos);
+}
+
+TEST_F(EditClansTest, OnlyWhatTheUserChangedIsChecked) {
+  // A clan whose name came from a file with a character the dialog refuses: it
+  // is not the user's doing, and switching away or storing its tag keeps it.
+  s.ClanName[1] = "Hawks;Night";
+  s.PlayerClan[0] = s.PlayerClan[1] = "Hawks;Night";
+  auto d = Open();
+  ASSERT_TRUE(d->Select(ids::kClanCombo, 1));
+  ASSERT_TRUE(d->Select(ids::kClanCombo, 0));
+  ASSERT_TRUE(d->Select(ids::kClanCombo, 1));
+  ASSERT_TRUE(d->Type(ids::kTag, "[HN]"));
+  ASSERT_TRUE(d->Click(ids::kUpdateInfo));
+  EXPECT_TRUE(env_.messages.empty()) << (env_.messages.empty() ? "" : env_.messages.front());
+  EXPECT_EQ(s.ClanName[1], "Hawks;Night");
+  EXPECT_EQ(s.ClanTag[1], "[HN]");
+  EXPECT_EQ(s.PlayerClan[0], "Hawks;Night");
+}
+
 TEST_F(EditClansTest, RefusedNameWhenSwitchingKeepsTheOldNameAndStillSwitches) {
   auto d = Open();
   ASSERT_TRUE(d->Type(ids::kClanCombo, "Ad,min"));
@@ -276,11 +333,16 @@ TEST_F(EditClansTest, RemovingTheOnlyClanIsRefusedBeforeAnythingChanges) {
   EXPECT_EQ(s.PlayerStatus[3], StatusValidated);
 }
 
-TEST_F(EditClansTest, RemoveWithNoSelectedClanDoesNothing) {
+TEST_F(EditClansTest, RemoveAfterTypingInTheNameRemovesTheEditedClan) {
   auto d = Open();
-  d->window().SetSelectedEntry(ids::kClanCombo, -1);
+  ASSERT_TRUE(d->Select(ids::kClanCombo, 1));
+  // Typing leaves no entry chosen in the combo box, as on Windows.
+  ASSERT_TRUE(d->Type(ids::kClanCombo, "Night Hawks, typed"));
+  EXPECT_EQ(d->Selected(ids::kClanCombo), -1);
   ASSERT_TRUE(d->Click(ids::kRemoveClan));
-  EXPECT_EQ(s.NumClans, 3u);
+  ASSERT_EQ(s.NumClans, 2u);
+  EXPECT_EQ(s.ClanName[0], "Admin");
+  EXPECT_EQ(s.ClanName[1], "Copper Guild");
   EXPECT_TRUE(env_.messages.empty());
 }
 

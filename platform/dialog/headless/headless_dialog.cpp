@@ -88,6 +88,8 @@ bool HeadlessDialog::Type(int id, const std::string& text) {
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   control->text = text;
+  // As in a Windows combo box, typing in the edit field leaves no entry chosen.
+  if (control->definition.kind == ControlKind::kComboDropDown) control->selected = -1;
   dialog_.DispatchCommand(id, CommandCode::kEditChanged);
   PaintIfInvalid();
   return true;

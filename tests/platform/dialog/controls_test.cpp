@@ -53,7 +53,7 @@ TEST_F(DialogLayerTest, ComboSelectionHandlerSeesTheOldEditText) {
   combo.SetCurSel(0);
   EXPECT_EQ(open->Text(kCombo), "First") << "selecting by program shows the entry";
   ASSERT_TRUE(open->Type(kCombo, "First renamed"));
-  EXPECT_EQ(combo.GetCurSel(), 0) << "typing keeps the selection";
+  EXPECT_EQ(combo.GetCurSel(), -1) << "typing leaves no entry chosen, as in a Windows combo box";
   dialog_.log.clear();
   ASSERT_TRUE(open->Select(kCombo, 1));
   EXPECT_EQ(dialog_.log, (Strings{"command 18 1 text=First renamed sel=1"}));
