@@ -3,14 +3,10 @@
 #include <algorithm>
 
 #include "operations/clan_membership.h"
+#include "platform/dialog/list_order.h"
 
 namespace rm {
 namespace {
-
-unsigned char Fold(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
 
 std::vector<uint32_t> ClanPlayers(const RosterStore& store, int clan_index, uint32_t status) {
   std::vector<uint32_t> players;
@@ -27,14 +23,7 @@ std::vector<uint32_t> ClanPlayers(const RosterStore& store, int clan_index, uint
 
 }  // namespace
 
-bool ListBoxLess(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return Fold(a[i]) < Fold(b[i]);
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
-}
+bool ListBoxLess(const std::string& a, const std::string& b) { return ListOrderLess(a, b); }
 
 std::vector<uint32_t> AwaitingPlayers(const RosterStore& store, int clan) {
   return ClanPlayers(store, clan, StatusPending);

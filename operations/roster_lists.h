@@ -1,5 +1,5 @@
 // What the main window's lists show of the roster, in the order a sorted list box
-// shows it: case-insensitive, then byte order.
+// shows it (the dialog layer's list order, platform/dialog/list_order.h).
 #ifndef ROSTERMILL_OPERATIONS_ROSTER_LISTS_H_
 #define ROSTERMILL_OPERATIONS_ROSTER_LISTS_H_
 
@@ -11,7 +11,8 @@
 
 namespace rm {
 
-// The order of a sorted list box: case-insensitive first, then byte order.
+// The order of a sorted list box: the dialog layer's ListOrderLess, so that the
+// command line prints the lists as the main window shows them.
 bool ListBoxLess(const std::string& a, const std::string& b);
 
 // Indexes of the pending players of clan index clan, in list order (empty when

@@ -76,7 +76,7 @@ DialogTemplate BuildMainWindow() {
                C(kViewPlayerInfo, K::kPushButton, "View Player Information", 7, 405, 248, 14),
                C(kAutoValidate, K::kCheckBox, "Auto-validate", 280, 405, 57, 10),
                C(kRefreshList, K::kPushButton, "Refresh List", 337, 402, 59, 14),
-               C(kBankCrcLabel, K::kStatic, "Bank CRC", 430, 406, 32, 8, hidden),
+               C(kBankCrcLabel, K::kStatic, "Bank CRC", 424, 406, 38, 8, hidden),
                C(kBankCrc, K::kEdit, "", 464, 403, 70, 15, ctl::kNumber | ctl::kBorder | hidden),
                C(kStatusLine, K::kEdit, "", 5, 435, 530, 12, ctl::kReadOnly | ctl::kCentred | ctl::kBorder),
                C(kHiddenT, K::kPushButton, "T", 525, 0, 15, 10, hidden),
@@ -139,12 +139,15 @@ DialogTemplate BuildEditClans() {
            });
 }
 
+// The question sets the dialog's width, with room to spare where another font
+// stands in for Times New Roman (Wine draws it in a wider one); the buttons stay
+// centred below it.
 DialogTemplate BuildYesOrNo() {
-  return D(kYesOrNoTemplate, "", "Times New Roman", 16, 105, 34, 0,
+  return D(kYesOrNoTemplate, "", "Times New Roman", 16, 133, 34, 0,
            {
-               C(kIdStatic, K::kStatic, "Are you sure you want to do that?", 4, 4, 97, 10, ctl::kCentred),
-               C(kIdOk, K::kPushButton, "Yes", 8, 17, 40, 13),
-               C(kIdCancel, K::kPushButton, "No", 57, 17, 40, 13, ctl::kDefault),
+               C(kIdStatic, K::kStatic, "Are you sure you want to do that?", 4, 4, 125, 10, ctl::kCentred),
+               C(kIdOk, K::kPushButton, "Yes", 22, 17, 40, 13),
+               C(kIdCancel, K::kPushButton, "No", 71, 17, 40, 13, ctl::kDefault),
            });
 }
 

@@ -124,7 +124,9 @@ TEST_F(ClanMembershipTest, ListsShowTheCurrentClanInListOrder) {
   EXPECT_EQ(ServerListEntries(*store_),
             (std::vector<std::string>{"==>[NH]Amy", "==>[NH]bob", ">>>Lost", "F=>Free", "M=>Zed"}));
   EXPECT_TRUE(ListBoxLess("abc", "ABD"));
-  EXPECT_TRUE(ListBoxLess("ABC", "abc"));  // equal but for case: byte order
+  EXPECT_TRUE(ListBoxLess("abc", "ABC"));  // equal but for case: lower case first
+  EXPECT_TRUE(ListBoxLess("[NH]Kim", "_x"));  // the dialog layer's list order
+  EXPECT_TRUE(ListBoxLess("ab", "a-b"));
 }
 
 TEST_F(ClanMembershipTest, SettingsCommands) {

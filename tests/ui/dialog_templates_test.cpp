@@ -148,7 +148,7 @@ TEST(DialogTemplatesTest, SmallDialogsAsTheirTablesSay) {
   EXPECT_EQ(yes_no.caption, "");
   EXPECT_EQ(yes_no.font_name, "Times New Roman");
   EXPECT_EQ(yes_no.font_size, 16);
-  EXPECT_EQ(yes_no.width, 105);
+  EXPECT_EQ(yes_no.width, 133);
   EXPECT_EQ(yes_no.height, 34);
   EXPECT_EQ(yes_no.Find(kIdOk)->text, "Yes");
   EXPECT_FALSE(yes_no.Find(kIdOk)->Has(ctl::kDefault));

@@ -101,18 +101,21 @@ ControlClass ControlClassOf(const ControlTemplate& c) {
       if (c.Has(ctl::kNumber)) style |= ES_NUMBER;
       break;
     case ControlKind::kListBox:
-      // No LBS_SORT: the layer inserts every entry at its place. The list keeps
-      // the height the template gives it.
+      // A sorted list is a native sorted list; the layer still places every
+      // entry itself (LB_INSERTSTRING, which never re-sorts), in the order a
+      // native list keeps (list_order.h). The list keeps the height the
+      // template gives it.
       result.atom = kListBoxAtom;
-      style |= WS_TABSTOP | LBS_NOINTEGRALHEIGHT | (c.Has(ctl::kNotify) ? LBS_NOTIFY : 0);
+      style |= WS_TABSTOP | LBS_NOINTEGRALHEIGHT | (c.Has(ctl::kNotify) ? LBS_NOTIFY : 0) |
+               (c.Has(ctl::kSorted) ? LBS_SORT : 0);
       break;
     case ControlKind::kComboDropList:
       result.atom = kComboBoxAtom;
-      style |= WS_TABSTOP | CBS_DROPDOWNLIST;
+      style |= WS_TABSTOP | CBS_DROPDOWNLIST | (c.Has(ctl::kSorted) ? CBS_SORT : 0);
       break;
     case ControlKind::kComboDropDown:
       result.atom = kComboBoxAtom;
-      style |= WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+      style |= WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL | (c.Has(ctl::kSorted) ? CBS_SORT : 0);
       break;
     case ControlKind::kTrackBar:
       result.name = TRACKBAR_CLASSA;

@@ -1,7 +1,8 @@
 // The in-memory DLGTEMPLATE of a dialog template: the bytes that
 // DialogBoxIndirectParamA takes, built from the same data as every other backend
-// (dialog units, the font the template names, one item per control). Lists and
-// combo boxes are created without LBS_SORT or CBS_SORT: the layer sorts.
+// (dialog units, the font the template names, one item per control). Sorted lists
+// and combo boxes are native sorted ones (LBS_SORT, CBS_SORT) whose entries the
+// layer places in the native order.
 #ifndef ROSTERMILL_PLATFORM_DIALOG_WIN32_MEMORY_TEMPLATE_H_
 #define ROSTERMILL_PLATFORM_DIALOG_WIN32_MEMORY_TEMPLATE_H_
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tests/platform/dialog/test_dialog.h"
 #include "ui/dialog_templates.h"
 
+#include "platform/dialog/list_order.h"
 #include "platform/dialog/win32/memory_template.h"
 #include "platform/dialog/win32/win32_window.h"
 #include "tests/ui/win32/window_driver.h"
@@ -51,9 +53,12 @@ TEST(MemoryTemplateTest, ControlStylesFollowTheTemplate) {
     uint32_t set;
     uint32_t clear;
   } rows[] = {
-      {ControlKind::kListBox, ctl::kSorted, WS_VISIBLE | LBS_NOINTEGRALHEIGHT, LBS_SORT | LBS_NOTIFY},
-      {ControlKind::kListBox, ctl::kSorted | ctl::kNotify, LBS_NOTIFY, LBS_SORT},
-      {ControlKind::kComboDropDown, ctl::kSorted, CBS_DROPDOWN, CBS_SORT},
+      // Sorted lists are native sorted lists.
+      {ControlKind::kListBox, ctl::kSorted, WS_VISIBLE | LBS_NOINTEGRALHEIGHT | LBS_SORT, LBS_NOTIFY},
+      {ControlKind::kListBox, ctl::kSorted | ctl::kNotify, LBS_NOTIFY | LBS_SORT, 0},
+      {ControlKind::kListBox, 0, LBS_NOINTEGRALHEIGHT, LBS_SORT},
+      {ControlKind::kComboDropDown, ctl::kSorted, CBS_DROPDOWN | CBS_SORT, 0},
+      {ControlKind::kComboDropList, ctl::kSorted, CBS_DROPDOWNLIST | CBS_SORT, 0},
       {ControlKind::kComboDropList, 0, CBS_DROPDOWNLIST, CBS_SORT},
       {ControlKind::kTrackBar, ctl::kTicks, TBS_AUTOTICKS, TBS_NOTICKS},
       {ControlKind::kPushButton, ctl::kDefault | ctl::kHidden, BS_DEFPUSHBUTTON, WS_VISIBLE},
@@ -101,6 +106,89 @@ TEST(CommandCodeTest, NotificationsMapByControlKind) {
   EXPECT_FALSE(CommandCodeOf(&edit, EN_SETFOCUS).has_value());
   EXPECT_FALSE(CommandCodeOf(&combo, CBN_DROPDOWN).has_value());
   EXPECT_FALSE(CommandCodeOf(&list, LBN_SETFOCUS).has_value());
+}
+
+// Native sorted lists against the layer's list order: names are added to a real
+// list box and combo box with the styles the backend gives sorted ones, and the
+// system sorts them (LB_ADDSTRING, CB_ADDSTRING). A native list leaves names that
+// differ only in case in the order they came, so both sides are compared with
+// letters folded; the layer's order of those names is the system's case-sensitive
+// comparison.
+class NativeListOrderTest : public ::testing::Test {
+ protected:
+  NativeListOrderTest() {
+    parent_ = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    const ControlClass list = ControlClassOf(Control(kList, ControlKind::kListBox, "", ctl::kSorted));
+    const ControlClass combo = ControlClassOf(Control(kCombo, ControlKind::kComboDropDown, "", ctl::kSorted));
+    ::CreateWindowExA(0, "LISTBOX", "", list.style, 0, 0, 100, 100, parent_, reinterpret_cast<HMENU>(kList),
+                      nullptr, nullptr);
+    ::CreateWindowExA(0, "COMBOBOX", "", combo.style, 0, 0, 100, 100, parent_, reinterpret_cast<HMENU>(kCombo),
+                      nullptr, nullptr);
+  }
+  ~NativeListOrderTest() override { ::DestroyWindow(parent_); }
+
+  // Adds the names to both native lists (emptied first), in the order given, and
+  // checks what they show against the layer's order.
+  void ExpectNativeOrder(const Strings& names) {
+    ::SendMessageA(::GetDlgItem(parent_, kList), LB_RESETCONTENT, 0, 0);
+    ::SendMessageA(::GetDlgItem(parent_, kCombo), CB_RESETCONTENT, 0, 0);
+    for (const std::string& name : names) {
+      ::SendMessageA(::GetDlgItem(parent_, kList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      ::SendMessageA(::GetDlgItem(parent_, kCombo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    Strings layer = names;
+    std::stable_sort(layer.begin(), layer.end(), ListOrderLess);
+    EXPECT_EQ(Folded(ListEntries(parent_, kList)), Folded(layer));
+    EXPECT_EQ(Folded(ComboEntries(parent_, kCombo)), Folded(layer));
+    for (std::size_t i = 1; i < layer.size(); ++i) {
+      const std::string& a = layer[i - 1];
+      const std::string& b = layer[i];
+      if (a == b || Fold(a) != Fold(b)) continue;
+      EXPECT_EQ(::CompareStringA(LOCALE_USER_DEFAULT, 0, a.c_str(), -1, b.c_str(), -1), CSTR_LESS_THAN)
+          << a << " before " << b;
+    }
+  }
+
+  static std::string Fold(std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  }
+  static Strings Folded(Strings texts) {
+    for (std::string& text : texts) text = Fold(text);
+    return texts;
+  }
+
+  static constexpr int kList = 100;
+  static constexpr int kCombo = 101;
+  HWND parent_ = nullptr;
+};
+
+TEST_F(NativeListOrderTest, AsciiNamesSortAsTheLayerSortsThem) {
+  Strings names;
+  for (int c = 1; c < 128; ++c) names.push_back(std::string(1, static_cast<char>(c)));  // every character alone
+  for (int c = 1; c < 32; ++c) names.push_back(std::string("a") + static_cast<char>(c) + "b");
+  for (const char* name :
+       {"{X}Abe", "|Z|Cat", "~Zed~", "a-b", "ab", "a'c", "ac", "a-c", "a'b", "a--b", "-ab", "'ab", "ab-", "ab-c",
+        "a'bc", "a\x7f" "b", "a b", "abc", "[NH]Kim", "[nh]Bob", "[SE]Zed", "[x]", "_x", "Amy", "amy", "AMY",
+        "aB", "Ab", "Zed", "zed", "0", "9", "10", "2b", "007", "F=>Amy", "==>[NH]Kim", ">>>Lost", "+Plus",
+        "=Eq", "<Lt", "Tom-Cat", "TomCat", "O'Neil", "ONeil", "Oneil"})
+    names.push_back(name);
+  ExpectNativeOrder(names);
+  std::reverse(names.begin(), names.end());
+  ExpectNativeOrder(names);
+}
+
+TEST_F(NativeListOrderTest, RandomNamesSortAsTheLayerSortsThem) {
+  const std::string alphabet = "aAbBzZ09-' !_[~+.\x01";
+  std::mt19937 random(20261213);
+  Strings names;
+  for (int i = 0; i < 400; ++i) {
+    std::string name(1 + random() % 5, ' ');
+    for (char& c : name) c = alphabet[random() % alphabet.size()];
+    names.push_back(name);
+  }
+  ExpectNativeOrder(names);
 }
 
 class Win32BackendTest : public ::testing::Test {
@@ -173,8 +261,9 @@ TEST_F(Win32BackendTest, ChangesByTheProgramAreNotReportedAsCommands) {
 TEST_F(Win32BackendTest, ListsKeepTheLayersOrderAndComboResetEmptiesItsText) {
   driver_.Then(Shown()).Then([this] {
     ListBox sorted = dialog_.GetListBox(kSortedList);
-    for (const char* text : {"beta", "Alpha", "[x]", "alpha"}) sorted.AddString(text);
-    EXPECT_EQ(ListEntries(window_, kSortedList), (Strings{"[x]", "Alpha", "alpha", "beta"}));
+    EXPECT_NE(::GetWindowLongA(::GetDlgItem(window_, kSortedList), GWL_STYLE) & LBS_SORT, 0);
+    for (const char* text : {"beta", "Alpha", "[x]", "a-b", "alpha"}) sorted.AddString(text);
+    EXPECT_EQ(ListEntries(window_, kSortedList), (Strings{"[x]", "a-b", "alpha", "Alpha", "beta"}));
     ComboBox combo = dialog_.GetComboBox(kCombo);
     combo.AddString("b");
     combo.AddString("a");
@@ -199,7 +288,7 @@ TEST_F(Win32BackendTest, ListsKeepTheLayersOrderAndComboResetEmptiesItsText) {
     return true;
   });
   Run();
-  EXPECT_EQ(dialog_.sorted_selection, 3);  // read back by OnOK
+  EXPECT_EQ(dialog_.sorted_selection, 4);  // read back by OnOK
   EXPECT_EQ(Count("command 16 1"), 1);
 }
 
