@@ -27,24 +27,18 @@ double TextToDouble(std::string_view text) {
   // One sign only: after it, from_chars would take another ("+-5"), which atof
   // does not.
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) return 0.0;
+  // A decimal number starts with a digit or a point; from_chars would also
+  // take "inf" and "nan".
+  if (i >= text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) return 0.0;
   const char* first = text.data() + i;
   const char* last = text.data() + text.size();
-  std::chars_format format = std::chars_format::general;
-  const bool hex = last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X');
-  if (hex) {
-    format = std::chars_format::hex;
-    first += 2;
-  }
   double value = 0.0;
-  auto [end, error] = std::from_chars(first, last, value, format);
+  auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   if (error == std::errc::invalid_argument) {
-    // Nothing was converted: atof gives a plain 0, whatever the sign. But "0x"
-    // with no hexadecimal digit after it has converted its leading 0.
-    if (!hex) return 0.0;
-    value = 0.0;
+    return 0.0;  // nothing was converted ("."): a plain 0, whatever the sign
   } else if (error == std::errc::result_out_of_range) {
     std::string_view parsed(first, static_cast<std::size_t>(end - first));
-    std::size_t e = parsed.find_first_of(format == std::chars_format::hex ? "pP" : "eE");
+    std::size_t e = parsed.find_first_of("eE");
     bool underflow = e != std::string_view::npos && e + 1 < parsed.size() && parsed[e + 1] == '-';
     value = underflow ? 0.0 : HUGE_VAL;
   }

@@ -9,9 +9,12 @@
 
 namespace rm {
 
-// As the C library's atof in the "C" locale: leading white space skipped, the
-// longest numeric prefix converted (decimal, hexadecimal, inf, nan), 0 when there
-// is none. Out-of-range values give ±HUGE_VAL or 0, as strtod does.
+// As the Windows C library's atof (the roster files come from Windows) in the
+// "C" locale: leading white space skipped, one sign, the longest decimal prefix
+// converted, 0 when there is none. Hexadecimal numbers, "inf" and "nan" are not
+// numbers there ("0x10" reads as 0, "inf" as 0), so no reputation becomes
+// infinite or NaN by way of a text. Out-of-range values give ±HUGE_VAL or ±0, as
+// strtod does.
 double TextToDouble(std::string_view text);
 
 // As strtoul(text, nullptr, 10) for 32 bits: leading white space and one optional

@@ -15,28 +15,32 @@ TEST(TextNumbersTest, TextToDoubleReadsTheLongestNumericPrefix) {
     double value;
   } cases[] = {
       {"250", 250.0},       {"  3.5xyz", 3.5},  {"-0.25", -0.25}, {"+7", 7.0},    {"", 0.0},
-      {"abc", 0.0},         {"1e3", 1000.0},    {"1e", 1.0},      {".5", 0.5},    {"0x10", 16.0},
+      {"abc", 0.0},         {"1e3", 1000.0},    {"1e", 1.0},      {".5", 0.5},    {"0x10", 0.0},
       {"\t\n 2", 2.0},      {"1e-400", 0.0},    {",5", 0.0},      {" 3, 4", 3.0},
   };
   for (const Case& c : cases) EXPECT_EQ(TextToDouble(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isinf(TextToDouble("1e400")));
 }
 
-// TextToDouble is atof in the "C" locale (which the test program runs in): the
-// same value, with the same sign, for numbers and for text that holds none.
-TEST(TextNumbersTest, TextToDoubleGivesWhatAtofGives) {
-  const char* texts[] = {"+-5",  "--5",  "-+5", "-",   "+",    "-abc", "- 5", "-0",  "-0.0", "-.5",
-                         "-.",   "-0x",  "0x",  "-0x1p3", "inf", "-inf", "1e-400", "-1e-400", "-e5", ".e5",
-                         " -7 ", "+.25", "0x.8", "-0xg", "12e+2x", "nan"};
-  for (const char* text : texts) {
-    const double expected = std::atof(text);
-    const double got = TextToDouble(text);
-    if (std::isnan(expected)) {
-      EXPECT_TRUE(std::isnan(got)) << text;
-      continue;
-    }
-    EXPECT_EQ(got, expected) << text;
-    EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text << ": the sign of zero";
+// What the Windows C library's atof gives, on every system: decimal numbers
+// only, one sign, and the sign of a zero kept only when a number was converted.
+TEST(TextNumbersTest, TextToDoubleGivesWhatTheWindowsAtofGives) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"+-5", 0.0},     {"--5", 0.0},      {"-+5", 0.0},     {"-", 0.0},        {"+", 0.0},
+      {"-abc", 0.0},    {"- 5", 0.0},      {"-0", -0.0},     {"-0.0", -0.0},    {"-.5", -0.5},
+      {"-.", 0.0},      {"-0x", -0.0},     {"0x", 0.0},      {"-0x1p3", -0.0},  {"0x10", 0.0},
+      {"inf", 0.0},     {"-inf", 0.0},     {"nan", 0.0},     {"-nan", 0.0},     {"infinity", 0.0},
+      {"1e-400", 0.0},  {"-1e-400", -0.0}, {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL},
+      {"-e5", 0.0},     {".e5", 0.0},      {" -7 ", -7.0},   {"+.25", 0.25},    {"0x.8", 0.0},
+      {"-0xg", -0.0},   {"12e+2x", 1200.0}, {"0.91", 0.91},  {"\t 1.5e1", 15.0},
+  };
+  for (const Case& c : cases) {
+    const double got = TextToDouble(c.text);
+    EXPECT_EQ(got, c.value) << c.text;
+    EXPECT_EQ(std::signbit(got), std::signbit(c.value)) << c.text << ": the sign of zero";
   }
 }
 
