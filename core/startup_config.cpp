@@ -55,10 +55,24 @@ Status GivenFolder(Env& env, const std::string& option, const std::string& given
 }  // namespace
 
 Status InitProgramFolders(RosterStore& store, Env& env, const std::string& program_dir, const std::string& accounts) {
-  const std::string current = env.CurrentFolder();
+  std::string current;
+  Status current_status = env.CurrentFolder(&current);
+  // Only a folder given as relative, or the program folder when none is given,
+  // needs the current folder.
+  const bool needs_current = program_dir.empty() || !IsAbsolutePath(program_dir) ||
+                             (!accounts.empty() && !IsAbsolutePath(accounts));
+  if (!current_status.ok() && needs_current) return current_status;
   store.ProgramFolder = current + kPathSeparator;
   CZT_Functions functions(env);
-  store.AccountsRoot = AccountsFolderBelow(functions.ReadRegistryString(kShellFoldersKey, "Personal"));
+  std::string documents = functions.ReadRegistryString(kShellFoldersKey, "Personal");
+  if (documents.empty() && accounts.empty()) {
+    // Without the registry's value, the folder that the system itself names.
+    // One that the system code page cannot hold is said so, rather than
+    // scanning a folder of another name.
+    Status status = env.DocumentsFolder(&documents);
+    if (status.code() == Status::Code::kInvalidPath) return status;
+  }
+  store.AccountsRoot = AccountsFolderBelow(documents);
   if (!program_dir.empty()) {
     Status status = GivenFolder(env, "--program-dir", program_dir, current, &store.ProgramFolder);
     if (!status.ok()) return status;

@@ -36,8 +36,11 @@ class CZT_Functions {
 std::string FolderWithSeparator(std::string folder);
 
 // ProgramFolder := the current folder and a separator; AccountsRoot := the
-// documents folder from the registry value "Personal" followed by the accounts
-// path ("\My Games\Freelancer\Accts\MultiPlayer\" on Windows).
+// documents folder from the registry value "Personal" (without it: the one the
+// system names, Env::DocumentsFolder) followed by the accounts path
+// ("\My Games\Freelancer\Accts\MultiPlayer\" on Windows). A current folder or
+// documents folder that is needed but cannot be read in the program's strings
+// (a name outside the system code page) fails with the reason.
 // program_dir and accounts, when not empty, replace the two folders: each must
 // be an existing folder (otherwise the status names it and says why, and no
 // default is used in its place), is made absolute by putting the current folder

@@ -208,17 +208,28 @@ class Env {
   // Deletes a file (a link itself, never what it points to).
   virtual Status DeleteFile(const std::string& path) = 0;
 
-  // The current folder, without a trailing separator; empty when it cannot be read.
-  virtual std::string CurrentFolder() = 0;
+  // The current folder, without a trailing separator (empty for the root on
+  // Linux). Fails when it cannot be read or, on Windows, when the system code
+  // page cannot hold its name (kInvalidPath); *folder is then empty.
+  virtual Status CurrentFolder(std::string* folder) = 0;
 
   // A text value below the current user's registry root (on Linux, the documents
   // folder for "Personal"). Empty when the key or value is absent or unreadable.
   virtual std::string ReadRegistryString(const std::string& key_path,
                                          const std::string& value_name) = 0;
 
+  // The user's documents folder as the system itself knows it, for when the
+  // registry names none. kInvalidPath when the system code page cannot hold its
+  // name; the default: kNotFound (on Linux the registry read answers already).
+  virtual Status DocumentsFolder(std::string* folder) {
+    folder->clear();
+    return Status(Status::Code::kNotFound, "no documents folder");
+  }
+
   // Lists the regular files and folders in folder (which ends with a separator)
   // in the system's order; links and other kinds of entries are left out, and so
-  // may be "." and "..". visit receives each entry's name and the low 32 bits of
+  // may be "." and "..". On Windows, so are names that the system code page
+  // cannot hold: they could be neither opened again nor stored. visit receives each entry's name and the low 32 bits of
   // its size (0 for folders) and returns false to stop. Only the first
   // max_entries entries in that order are visited, and the rest cost nothing
   // beyond their names. Fails (kNotFound, kAccessDenied, ...) when the listing

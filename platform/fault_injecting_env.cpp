@@ -97,8 +97,14 @@ std::unique_ptr<File> FaultInjectingEnv::OpenFile(const std::string& path, FileM
   return std::make_unique<FaultyFile>(*this, std::move(file));
 }
 
-std::string FaultInjectingEnv::CurrentFolder() {
-  return current_folder.empty() ? base_.CurrentFolder() : current_folder;
+Status FaultInjectingEnv::CurrentFolder(std::string* folder) {
+  if (!current_folder_status.ok()) {
+    folder->clear();
+    return current_folder_status;
+  }
+  if (current_folder.empty()) return base_.CurrentFolder(folder);
+  *folder = current_folder;
+  return Status::Ok();
 }
 
 std::string FaultInjectingEnv::ReadRegistryString(const std::string&, const std::string& value_name) {

@@ -51,8 +51,12 @@ class FaultInjectingEnv : public Env {
   std::map<std::string, int> reads;            // ReadFile calls per path
   StopSignal stop_signal = StopSignal::kNone;  // what StopSignalReceived answers
   std::string current_folder;                  // empty: the base Env's
+  Status current_folder_status;                // when not ok: what CurrentFolder answers
   std::string registry_personal;               // the value of "Personal"
   bool registry_fails = false;
+  // What DocumentsFolder answers: documents_folder when documents_status is ok.
+  std::string documents_folder;
+  Status documents_status = Status(Status::Code::kNotFound, "no documents folder");
 
   std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
   Status ReadFile(const std::string& path, const ReadFileOptions& options, ByteBuffer* bytes,
@@ -62,7 +66,11 @@ class FaultInjectingEnv : public Env {
   Status ProbeFile(const std::string& path) override { return base_.ProbeFile(path); }
   Status ProbeFolder(const std::string& path) override { return base_.ProbeFolder(path); }
   Status DeleteFile(const std::string& path) override { return base_.DeleteFile(path); }
-  std::string CurrentFolder() override;
+  Status CurrentFolder(std::string* folder) override;
+  Status DocumentsFolder(std::string* folder) override {
+    *folder = documents_status.ok() ? documents_folder : std::string();
+    return documents_status;
+  }
   std::string ReadRegistryString(const std::string& key_path, const std::string& value_name) override;
   Status ListFolder(const std::string& folder, const ListFolderOptions& options,
                     const std::function<bool(const std::string&, uint32_t)>& visit) override {

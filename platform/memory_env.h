@@ -35,7 +35,10 @@ class MemoryEnv : public Env {
     return Status(Status::Code::kNotFound, path + ": no folders in memory");
   }
   Status DeleteFile(const std::string& path) override;
-  std::string CurrentFolder() override { return std::string(); }
+  Status CurrentFolder(std::string* folder) override {
+    folder->clear();
+    return Status::Ok();
+  }
   std::string ReadRegistryString(const std::string&, const std::string&) override { return std::string(); }
   Status ListFolder(const std::string& folder, const ListFolderOptions&,
                     const std::function<bool(const std::string&, uint32_t)>&) override {

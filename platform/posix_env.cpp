@@ -20,7 +20,7 @@
 
 #include "platform/console_env.h"
 #include "platform/temporary_name.h"
-#include "platform/terminal_text.h"
+#include "platform/console_text.h"
 
 namespace rm {
 namespace {
@@ -524,16 +524,17 @@ Status PosixEnv::DeleteFile(const std::string& path) {
   return Status::Ok();
 }
 
-std::string PosixEnv::CurrentFolder() {
+Status PosixEnv::CurrentFolder(std::string* folder) {
+  folder->clear();
   std::vector<char> buf(4096);
   while (::getcwd(buf.data(), buf.size()) == nullptr) {
-    if (errno != ERANGE || buf.size() > (1u << 20)) return std::string();
+    if (errno != ERANGE || buf.size() > (1u << 20)) return ErrnoStatus(errno, "the current folder");
     buf.resize(buf.size() * 2);
   }
-  std::string folder(buf.data());
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (folder == "/") folder.clear();  // the root: the caller appends the separator
-  return folder;
+  *folder = buf.data();
+  if (folder->size() > 1 && folder->back() == '/') folder->pop_back();
+  if (*folder == "/") folder->clear();  // the root: the caller appends the separator
+  return Status::Ok();
 }
 
 std::string DocumentsFolderFrom(const std::string& home_dir, const std::string& user_dirs_text) {
@@ -651,7 +652,7 @@ QueueMessage PosixEnv::PumpOneMessage() {
 }
 
 void PosixEnv::ShowMessage(const std::string& text) {
-  std::fprintf(stderr, "%s\n", TerminalSafe(text).c_str());
+  WriteConsoleText(stderr, text + "\n");
   std::fflush(stderr);
 }
 

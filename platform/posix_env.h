@@ -18,7 +18,7 @@ class PosixEnv : public Env {
   Status ProbeFile(const std::string& path) override;
   Status ProbeFolder(const std::string& path) override;
   Status DeleteFile(const std::string& path) override;
-  std::string CurrentFolder() override;
+  Status CurrentFolder(std::string* folder) override;
   std::string ReadRegistryString(const std::string& key_path, const std::string& value_name) override;
   Status ListFolder(const std::string& folder, const ListFolderOptions& options,
                     const std::function<bool(const std::string&, uint32_t)>& visit) override;

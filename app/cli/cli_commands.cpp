@@ -38,7 +38,11 @@ const char kUsage[] =
     "  validate-all --clan CLAN validate every character awaiting validation\n"
     "  update                   write every player's clan standing into its save file\n"
     "  auto [--cycles N]        automatic mode: scan, validate, log and update, again\n"
+#ifdef _WIN32
+    "                           and again, until Ctrl+C or N cycles\n"
+#else
     "                           and again, until SIGINT/SIGTERM or N cycles\n"
+#endif
     "  report NAME              the information report of a character\n"
     "  config                   print the configuration without scanning\n"
     "  pack --kind huffman|lzss|lzw IN OUT\n"

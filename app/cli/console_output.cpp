@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/terminal_text.h"
+#include "platform/console_text.h"
 
 namespace rm::cli {
 namespace {
@@ -20,10 +20,7 @@ std::string Format(const char* format, va_list args) {
   return std::string(buffer.data(), static_cast<std::size_t>(needed));
 }
 
-void Write(std::FILE* stream, const std::string& text) {
-  const std::string safe = TerminalSafe(text);
-  std::fwrite(safe.data(), 1, safe.size(), stream);
-}
+void Write(std::FILE* stream, const std::string& text) { WriteConsoleText(stream, text); }
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // Everything the command line prints goes through these functions: the text is
-// formatted, then made safe for a terminal (TerminalSafe), since names, lines and
+// formatted, then made safe for a terminal (WriteConsoleText), since names, lines and
 // paths come from files that others write.
 #ifndef ROSTERMILL_APP_CLI_CONSOLE_OUTPUT_H_
 #define ROSTERMILL_APP_CLI_CONSOLE_OUTPUT_H_

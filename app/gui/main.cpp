@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/dialog/win32/win32_backend.h"
 #include "platform/env.h"
 #include "ui/arrow_bitmaps.h"
@@ -15,8 +16,14 @@
 int main(int argc, char** argv) {
   std::unique_ptr<rm::Env> env = rm::CreatePlatformEnv();
   rm::AppOptions options;
+  std::vector<std::string> args;
+  const rm::Status arguments = rm::ProgramArguments(argc, argv, &args);
+  if (!arguments.ok()) {
+    env->ShowMessage(arguments.message());
+    return 2;
+  }
   std::string error;
-  if (!rm::ParseGuiOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+  if (!rm::ParseGuiOptions(args, &options, &error)) {
     env->ShowMessage(error);
     return 2;
   }

@@ -156,6 +156,50 @@ TEST_F(StartupConfigTest, FoldersComeFromTheCurrentFolderAndTheRegistry) {
   EXPECT_EQ(store_->AccountsRoot, sep + "My Games" + sep + "Freelancer" + sep + "Accts" + sep + "MultiPlayer" + sep);
 }
 
+// Without the registry's "Personal" value, the documents folder that the system
+// names; one that cannot be held in the program's strings stops the start with
+// the reason, unless the accounts folder is given.
+TEST_F(StartupConfigTest, WithoutTheRegistryValueTheSystemsDocumentsFolder) {
+  const std::string sep(1, kPathSeparator);
+  const std::string below = sep + "My Games" + sep + "Freelancer" + sep + "Accts" + sep + "MultiPlayer" + sep;
+  const Status unrepresentable(Status::Code::kInvalidPath, "The documents folder \"C:\\users\\????\" has characters");
+  env_.current_folder = "/srv/rostermill";
+  env_.registry_fails = true;
+  std::filesystem::create_directory(dir_.File("accts"));
+  struct Case {
+    const char* label;
+    Status documents_status;
+    std::string accounts;
+    Status::Code code;
+    std::string accounts_root;
+  } cases[] = {
+      {"known", Status::Ok(), "", Status::Code::kOk, "D:\\Docs" + below},
+      {"unknown", Status(Status::Code::kNotFound, "none"), "", Status::Code::kOk, below},
+      {"unrepresentable", unrepresentable, "", Status::Code::kInvalidPath, ""},
+      {"unrepresentable, accounts given", unrepresentable, dir_.File("accts"), Status::Code::kOk,
+       dir_.File("accts") + sep},
+  };
+  for (const Case& c : cases) {
+    env_.documents_folder = "D:\\Docs";
+    env_.documents_status = c.documents_status;
+    const Status status = InitProgramFolders(*store_, env_, "", c.accounts);
+    EXPECT_EQ(status.code(), c.code) << c.label;
+    if (status.ok()) {
+      EXPECT_EQ(store_->AccountsRoot, c.accounts_root) << c.label;
+    } else {
+      EXPECT_EQ(status.message(), unrepresentable.message()) << c.label;
+    }
+  }
+}
+
+TEST_F(StartupConfigTest, ACurrentFolderThatCannotBeReadMattersOnlyWhenItIsNeeded) {
+  std::filesystem::create_directory(dir_.File("accts"));
+  env_.current_folder_status = Status(Status::Code::kInvalidPath, "The current folder \"C:\\????\" has characters");
+  EXPECT_EQ(InitProgramFolders(*store_, env_).code(), Status::Code::kInvalidPath);
+  EXPECT_EQ(InitProgramFolders(*store_, env_, "accts", dir_.File("accts")).code(), Status::Code::kInvalidPath);
+  EXPECT_TRUE(InitProgramFolders(*store_, env_, dir_.File("accts"), dir_.File("accts")).ok());
+}
+
 TEST_F(StartupConfigTest, FolderOptionsEndWithExactlyOneSeparator) {
   std::string sep(1, kPathSeparator);
   const std::string accts = dir_.File("accts");

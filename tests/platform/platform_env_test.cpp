@@ -385,7 +385,8 @@ TEST_F(PlatformEnvTest, PathsOfUpTo999CharactersWorkAndTheLimitIsNeverACut) {
 }
 
 TEST_F(PlatformEnvTest, CurrentFolderIsTheProcessFolderWithoutSeparator) {
-  std::string folder = env_->CurrentFolder();
+  std::string folder;
+  ASSERT_TRUE(env_->CurrentFolder(&folder).ok());
   ASSERT_FALSE(folder.empty());
   EXPECT_NE(folder.back(), kPathSeparator);
   EXPECT_EQ(folder, std::filesystem::current_path().string());

@@ -83,6 +83,12 @@ class CurrentFolderTest : public testing::Test {
   void SetUp() override { saved_ = std::filesystem::current_path(); }
   void TearDown() override { std::filesystem::current_path(saved_); }
 
+  std::string Current() {
+    std::string folder;
+    Status status = env_.CurrentFolder(&folder);
+    return status.ok() ? folder : "<" + status.message() + ">";
+  }
+
   std::filesystem::path saved_;
   test::TempDir dir_;
   Win32Env env_;
@@ -94,15 +100,15 @@ TEST_F(CurrentFolderTest, ReadsTheFolderWithoutTrailingSeparator) {
   folder += std::string(std::max<int>(10, 250 - static_cast<int>(folder.size())), 'c');
   ASSERT_TRUE(std::filesystem::create_directory(folder));
   ASSERT_TRUE(::SetCurrentDirectoryA(folder.c_str()));
-  EXPECT_EQ(env_.CurrentFolder(), folder);
+  EXPECT_EQ(Current(), folder);
 
   ASSERT_TRUE(::SetCurrentDirectoryA((dir_.path()).c_str()));
-  EXPECT_EQ(env_.CurrentFolder(), dir_.path().substr(0, dir_.path().size() - 1));
+  EXPECT_EQ(Current(), dir_.path().substr(0, dir_.path().size() - 1));
 }
 
 TEST_F(CurrentFolderTest, TheRootOfADriveHasNoSeparatorEither) {
   ASSERT_TRUE(::SetCurrentDirectoryA("C:\\"));
-  EXPECT_EQ(env_.CurrentFolder(), "C:");
+  EXPECT_EQ(Current(), "C:");
 }
 
 TEST(Win32ListTest, ReportsFilesWithTheirSizesAndLeavesOutTheDotEntries) {
