@@ -41,6 +41,28 @@ std::string NoFactionsMessage(const RosterStore& store) {
          store.ProgramFolder + ". An update would take every reputation line out of the save files, so none is made.";
 }
 
+std::string UpdateCompleteStatus(const UpdateSummary& summary) {
+  if (summary.failed == 0) return "Player Update Complete";
+  return "Player Update Complete: " + std::to_string(summary.failed) + " save file" +
+         (summary.failed == 1 ? "" : "s") + " could not be written";
+}
+
+std::string FailedWritesMessage(const UpdateSummary& summary) {
+  constexpr std::size_t kNamed = 20;
+  std::string text = std::to_string(summary.failed) + (summary.failed == 1 ? " save file" : " save files") +
+                     " could not be written; each is as it was before the update:\n";
+  std::size_t named = 0;
+  for (const FileNotUpdated& file : summary.not_updated) {
+    if (file.result != UpdateResult::kWriteFailed) continue;
+    if (named++ == kNamed) {
+      text += "... and " + std::to_string(summary.failed - kNamed) + " more\n";
+      break;
+    }
+    text += DescribeNotUpdated(file) + "\n";
+  }
+  return text;
+}
+
 void ShowUpdatingNotice(RosterContext& context) {
   context.window.ShowStatus("Updating player files, please wait...");
   context.window.RefreshLists();
@@ -100,7 +122,7 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
     if (store.StopRequested) return summary;
   }
   summary.completed = true;
-  context.window.ShowStatus("Player Update Complete");
+  context.window.ShowStatus(UpdateCompleteStatus(summary));
   return summary;
 }
 

@@ -38,6 +38,15 @@ struct UpdateSummary {
   std::vector<FileNotUpdated> not_updated;  // the files left alone or failed, in roster order
 };
 
+// What the status line says when an update has gone through every player:
+// "Player Update Complete", with the count of the files that could not be
+// written after it when there were any.
+std::string UpdateCompleteStatus(const UpdateSummary& summary);
+
+// The message that names the save files an update could not write, each with
+// its reason (the first 20 of them, and how many more there were).
+std::string FailedWritesMessage(const UpdateSummary& summary);
+
 // "Updating player files, please wait..." on the status line, the lists rebuilt,
 // then four waits of 50 ms for a window to show it.
 void ShowUpdatingNotice(RosterContext& context);
@@ -50,7 +59,8 @@ void ShowUpdatingNotice(RosterContext& context);
 // not complete, nor when the faction table is empty (every file would lose its
 // reputation lines), and no player whose line table belongs to another file than
 // its recorded one. Every file not written is told to the window
-// (ReportProblem) with its reason. Ends with "Player Update Complete".
+// (ReportProblem) with its reason. Ends with UpdateCompleteStatus on the
+// status line.
 UpdateSummary RunPlayerUpdate(RosterContext& context);
 
 // The update as its button starts it: ignored while another long operation runs;

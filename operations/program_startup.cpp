@@ -101,6 +101,11 @@ ScanResult RunInitialSequence(RosterContext& context, bool window_shown) {
   return result;
 }
 
+std::string RosterNotSavedMessage(const Status& failure) {
+  return "The roster could not be saved: " + failure.message() +
+         ". The roster files still hold what they held before; the changes of this session are not in them.";
+}
+
 Status SaveRosterOnClose(RosterContext& context) {
   RosterStore& store = context.store;
   store.StopRequested = true;

@@ -50,6 +50,9 @@ ScanResult RunInitialSequence(RosterContext& context, bool window_shown);
 // roster file that should have been written could not be.
 Status SaveRosterOnClose(RosterContext& context);
 
+// The message for a roster that could not be saved when the window closed.
+std::string RosterNotSavedMessage(const Status& failure);
+
 }  // namespace rm
 
 #endif  // ROSTERMILL_OPERATIONS_PROGRAM_STARTUP_H_

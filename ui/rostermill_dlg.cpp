@@ -108,7 +108,7 @@ bool CRostermillDlg::OnButtonClicked(int id) {
   switch (id) {
     case ids::kScanServer: ScanServerCommand(context_); return true;
     case ids::kEditClans: OnEditClans(); return true;
-    case ids::kUpdatePlayers: RunPlayerUpdateCommand(context_); return true;
+    case ids::kUpdatePlayers: OnUpdatePlayers(); return true;
     case ids::kStartAutomaticMode: OnStartAutomaticMode(); return true;
     case ids::kExitAutomaticMode: OnExitAutomaticMode(); return true;
     case ids::kViewPlayerInfo: OnViewPlayerInformation(); return true;
@@ -160,7 +160,23 @@ void CRostermillDlg::OnCancel() {
   Dialog::OnCancel();
 }
 
-void CRostermillDlg::OnDestroy() { SaveRosterOnClose(context_); }
+void CRostermillDlg::OnDestroy() {
+  if (roster_saved_) return;
+  const Status saved = SaveRosterOnClose(context_);
+  if (!saved.ok()) context_.env.ShowMessage(RosterNotSavedMessage(saved));
+}
+
+void CRostermillDlg::OnEndSession() {
+  // Whatever runs stops at its next step; the roster is saved now, since the
+  // window will not be destroyed. No message may hold the session up.
+  SaveRosterOnClose(context_);
+  roster_saved_ = true;
+}
+
+void CRostermillDlg::OnUpdatePlayers() {
+  const UpdateSummary summary = RunPlayerUpdateCommand(context_);
+  if (summary.failed != 0) context_.env.ShowMessage(FailedWritesMessage(summary));
+}
 
 void CRostermillDlg::OnViewPlayerInformation() {
   Selection entry = SelectedIn(ids::kPlayerList);

@@ -50,7 +50,10 @@ class CRostermillDlg : public Dialog, public WindowServices {
   // destruction saves the roster files.
   void OnOK() override;
   void OnCancel() override;
+  // Saves the roster files, and says so when they could not be saved.
   void OnDestroy() override;
+  // Saves the roster files before the session ends the process.
+  void OnEndSession() override;
 
  private:
   // The selected entry of a list: its position and text; empty text for none.
@@ -63,6 +66,7 @@ class CRostermillDlg : public Dialog, public WindowServices {
   void OnViewPlayerInformation();
   void OnEditClans();
   void OnRefreshList();
+  void OnUpdatePlayers();
   void OnStartAutomaticMode();
   void OnExitAutomaticMode();
   void OnToggleAutoValidate();
@@ -72,6 +76,8 @@ class CRostermillDlg : public Dialog, public WindowServices {
   ZTFileIO& io_;
   QUIL_HelperFuncs& helpers_;
   RosterContext context_;
+
+  bool roster_saved_ = false;  // by the session's end, before the window goes
 
   // Values exchanged with the controls.
   std::string m_StatusText;

@@ -47,6 +47,10 @@ class Dialog {
   void DispatchClose() { OnCommand(kIdCancel, CommandCode::kClicked); }
   // Detaches the window; the backend destroys it afterwards.
   void DispatchDestroy();
+  // The session ends (logoff, shutdown, a restart for updates).
+  void DispatchEndSession() {
+    if (window_) OnEndSession();
+  }
 
  protected:
   // --- hooks ----------------------------------------------------------------
@@ -70,6 +74,9 @@ class Dialog {
   virtual void OnCancel() { EndDialog(kIdCancel); }
   // Called while the window is being destroyed, before it is detached.
   virtual void OnDestroy() {}
+  // The session is ending: the process ends soon after this returns, without
+  // destroying the window (no OnDestroy). Nothing may wait for the user here.
+  virtual void OnEndSession() {}
 
   // --- helpers ----------------------------------------------------------------
   void EndDialog(int result);

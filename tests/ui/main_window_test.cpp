@@ -248,6 +248,52 @@ TEST_F(MainWindowTest, ClosingSavesBothRosterFiles) {
   EXPECT_TRUE(store_->StopRequested);
 }
 
+// A save file that cannot be written, and roster files that cannot be saved
+// when the window closes: the administrator is told, with the files named.
+TEST_F(MainWindowTest, FailuresToWriteAreShownNotCoveredByCompletion) {
+  HeadlessDialog& w = Open();
+  ASSERT_TRUE(w.Click(ids::kAutoValidate));
+  ASSERT_TRUE(w.Click(ids::kRefreshList));
+  env_.fail_open = [this](const std::string& path, FileMode mode) {
+    return mode == FileMode::kCreateWrite && (path == bob_ || path.find("PlyrList.bin") != std::string::npos);
+  };
+  ASSERT_TRUE(w.Click(ids::kUpdatePlayers));
+  EXPECT_EQ(w.Text(ids::kStatusLine), "Player Update Complete: 1 save file could not be written");
+  ASSERT_EQ(env_.messages.size(), 1u);
+  EXPECT_EQ(env_.messages[0].rfind("1 save file could not be written; each is as it was before the update:\n" +
+                                       bob_ + ": not updated:",
+                                   0),
+            0u)
+      << env_.messages[0];
+
+  Close();
+  ASSERT_EQ(env_.messages.size(), 2u);
+  EXPECT_EQ(env_.messages[1].rfind("The roster could not be saved: ", 0), 0u) << env_.messages[1];
+  EXPECT_NE(env_.messages[1].find("PlyrList.bin"), std::string::npos) << env_.messages[1];
+  EXPECT_FALSE(Exists(program_ + "PlyrList.bin"));
+}
+
+// Logoff and shutdown end the process without destroying the window: the
+// roster is saved at the session's end, without a message to hold it up.
+TEST_F(MainWindowTest, TheEndOfTheSessionSavesTheRoster) {
+  HeadlessDialog& w = Open();
+  ASSERT_TRUE(w.SelectText(ids::kClanCombo, "Night Hawks"));
+  ASSERT_TRUE(w.Click(ids::kAddAll));
+  ASSERT_TRUE(w.EndSession());
+  EXPECT_TRUE(store_->StopRequested);
+  const std::string players = ReadBytes(program_ + "PlyrList.bin");
+  EXPECT_NE(players.find("[nh]Bob\n2\nNight Hawks\n"), std::string::npos) << players;
+  EXPECT_TRUE(Exists(program_ + "ClanList.bin"));
+  EXPECT_TRUE(env_.messages.empty());
+}
+
+TEST_F(MainWindowTest, AFailedSaveAtTheSessionsEndHoldsNothingUp) {
+  HeadlessDialog& w = Open();
+  env_.fail_replace = true;
+  ASSERT_TRUE(w.EndSession());
+  EXPECT_TRUE(env_.messages.empty());
+}
+
 TEST_F(MainWindowTest, AnEmptyClanTableShowsNothing) {
   WriteBytes(program_ + "QUIL_BaseClans.txt", "");
   HeadlessDialog& w = Open();

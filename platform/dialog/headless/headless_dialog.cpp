@@ -125,6 +125,12 @@ bool HeadlessDialog::Close() {
   return true;
 }
 
+bool HeadlessDialog::EndSession() {
+  if (Ended()) return false;
+  dialog_.DispatchEndSession();
+  return true;
+}
+
 bool HeadlessDialog::ChooseSystemMenuItem(int command) {
   if (Ended() || !window_.has_system_menu()) return false;
   const auto& menu = window_.system_menu();

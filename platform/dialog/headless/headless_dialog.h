@@ -55,6 +55,8 @@ class HeadlessDialog {
   bool PressEscape();
   // The title bar's close box or a close request.
   bool Close();
+  // The session's end (the system's WM_ENDSESSION for a logoff or shutdown).
+  bool EndSession();
   // A system-menu command: one the dialog appended, or the close command.
   bool ChooseSystemMenuItem(int command);
   // A command sent by a program: no checks but that the dialog is open.

@@ -156,6 +156,9 @@ INT_PTR Win32DialogWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       backend_.Closed(this);
       dialog_.DispatchDestroy();
       return FALSE;
+    case WM_ENDSESSION:
+      if (wparam) dialog_.DispatchEndSession();
+      return TRUE;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<INT_PTR>(big_icon_);
     default:

@@ -89,6 +89,22 @@ TEST_F(MainWindowWin32Test, TheInitialScanFillsTheListsWithMarkers) {
   EXPECT_TRUE(store_->StopRequested);
 }
 
+// The system's message at the end of the session saves the roster: the process
+// ends after it without the window's destruction.
+TEST_F(MainWindowWin32Test, TheEndOfTheSessionSavesTheRoster) {
+  driver_.Then(MainWindowShown()).Then([this] {
+    EXPECT_TRUE(SelectComboText(main_, ids::kClanCombo, "Night Hawks"));
+    Click(main_, ids::kAddAll);
+    EXPECT_FALSE(Exists(program_ + "PlyrList.bin"));
+    ::SendMessageA(main_, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    const std::string players = ReadBytes(program_ + "PlyrList.bin");
+    EXPECT_NE(players.find("[nh]Bob\n2\nNight Hawks\n"), std::string::npos) << players;
+    Click(main_, kIdOk);
+    return true;
+  });
+  RunMainWindow();
+}
+
 TEST_F(MainWindowWin32Test, ValidatingFromAwaitingValidation) {
   driver_.Then(MainWindowShown()).Then([this] {
     EXPECT_TRUE(SelectComboText(main_, ids::kClanCombo, "Night Hawks"));
