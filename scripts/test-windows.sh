@@ -31,11 +31,25 @@ for program in build/win64/app/cli/rostermill.exe build/win64/app/gui/Rostermill
   imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
   for dll in $imports; do
     case "$dll" in
-      kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|comctl32.dll|comdlg32.dll|msvcrt.dll) ;;
+      kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|comctl32.dll|comdlg32.dll|msvcrt.dll|shell32.dll|ole32.dll) ;;
       *) echo "$program imports $dll, which a stock Windows does not have"; exit 1 ;;
     esac
   done
 done
+
+step "release build"
+# What a release ships: built with optimisation and without symbols.
+cmake -S . -B build/win64-release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DRM_BUILD_TESTS=OFF >/dev/null
+cmake --build build/win64-release -j2 --target rostermill rostermill_gui
+for program in build/win64-release/app/cli/rostermill.exe build/win64-release/app/gui/Rostermill.exe; do
+  if x86_64-w64-mingw32-objdump -h "$program" | grep -q '\.debug_'; then
+    echo "$program carries debug sections"
+    exit 1
+  fi
+  echo "$program: $(stat -c %s "$program") bytes"
+done
+wine build/win64-release/app/cli/rostermill.exe --help >/dev/null
 
 step "tests"
 set +e

@@ -40,12 +40,14 @@ DialogTemplate D(int id, std::string caption, std::string font, int font_size, i
 const char kSansSerif[] = "MS Sans Serif";
 
 DialogTemplate BuildAboutBox() {
-  return D(kAboutBoxTemplate, "About Rostermill", kSansSerif, 8, 235, 55, dlg::kCaption | dlg::kSystemMenu,
+  // Room for the text in the system's dialog font, which may be wider than
+  // MS Sans Serif (Tahoma under Wine).
+  return D(kAboutBoxTemplate, "About Rostermill", kSansSerif, 8, 262, 55, dlg::kCaption | dlg::kSystemMenu,
            {
                C(kIdStatic, K::kPicture, "", 11, 17, 20, 20, 0, kAppIconResource),
                C(kIdStatic, K::kStatic, "Rostermill Version 1.0", 40, 10, 119, 8),
-               C(kIdStatic, K::kStatic, "Clan roster keeper for Freelancer servers", 40, 25, 140, 8),
-               C(kIdOk, K::kPushButton, "OK", 178, 7, 50, 14, ctl::kDefault),
+               C(kIdStatic, K::kStatic, "Clan roster keeper for Freelancer servers", 40, 25, 160, 8),
+               C(kIdOk, K::kPushButton, "OK", 205, 7, 50, 14, ctl::kDefault),
            });
 }
 

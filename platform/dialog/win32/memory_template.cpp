@@ -135,6 +135,13 @@ uint32_t DialogStyleOf(const DialogTemplate& dialog) {
   return style;
 }
 
+std::string WindowsFontName(const std::string& font_name) {
+  // "MS Sans Serif" is a bitmap font: above 100 % it is drawn blurred or in the
+  // wrong size. "MS Shell Dlg" names the system's TrueType stand-in for it, with
+  // the same metrics at 100 %.
+  return font_name == "MS Sans Serif" ? "MS Shell Dlg" : font_name;
+}
+
 std::vector<uint16_t> BuildMemoryTemplate(const DialogTemplate& dialog) {
   WordWriter out;
   out.DoubleWord(DialogStyleOf(dialog));
@@ -148,7 +155,7 @@ std::vector<uint16_t> BuildMemoryTemplate(const DialogTemplate& dialog) {
   out.Word(0);  // the predefined dialog class
   out.String(dialog.caption);
   out.Word(static_cast<uint16_t>(dialog.font_size));
-  out.String(dialog.font_name);
+  out.String(WindowsFontName(dialog.font_name));
   for (const ControlTemplate& c : dialog.controls) {
     out.AlignToDoubleWord();
     const ControlClass cls = ControlClassOf(c);

@@ -27,6 +27,11 @@ uint32_t DialogStyleOf(const DialogTemplate& dialog);
 // The DLGTEMPLATE with its items. The buffer is made of 16-bit words and each item
 // starts on a 32-bit boundary; the caller keeps it alive while the dialog is
 // created (it is copied by the system during creation).
+// The font that a window of the template is given: the template's own, but
+// "MS Shell Dlg" for "MS Sans Serif", so that text stays sharp when the system
+// scales dialogs above 100 %.
+std::string WindowsFontName(const std::string& font_name);
+
 std::vector<uint16_t> BuildMemoryTemplate(const DialogTemplate& dialog);
 
 }  // namespace rm

@@ -87,7 +87,10 @@ TEST(MemoryTemplateTest, HeaderCarriesSizeFontAndEveryControl) {
   EXPECT_TRUE(header->style & WS_CAPTION);
   std::u16string all(words.begin(), words.end());
   EXPECT_NE(all.find(u"Backend Test"), std::u16string::npos);
-  EXPECT_NE(all.find(u"MS Sans Serif"), std::u16string::npos);
+  // The TrueType stand-in for the template's bitmap font, sharp at any scale.
+  EXPECT_EQ(all.find(u"MS Sans Serif"), std::u16string::npos);
+  EXPECT_NE(all.find(u"MS Shell Dlg"), std::u16string::npos);
+  EXPECT_EQ(WindowsFontName("Times New Roman"), "Times New Roman");
   EXPECT_NE(DialogStyleOf(YesOrNoTemplate()) & WS_CAPTION, static_cast<uint32_t>(WS_CAPTION));  // WS_BORDER alone
 }
 
