@@ -6,7 +6,7 @@
 # for Windows under Wine. Ends with one line that adds up every CTest run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build-essential cmake libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
+scripts/install-deps.sh build-essential cmake nlohmann-json3-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
 jobs="$(nproc)"
 logs=build/test-logs
 mkdir -p "$logs"
