@@ -22,7 +22,7 @@ SOURCES=(
   streams/lzss_file.cpp streams/lzw_file.cpp streams/huffman_file.cpp
   core/roster_store.cpp core/quil_helper_funcs.cpp core/roster_files.cpp core/zt_tree.cpp
   playerfiles/save_file_io.cpp playerfiles/character_lines.cpp playerfiles/player_report.cpp
-  playerfiles/player_file_update.cpp
+  playerfiles/player_file_update.cpp playerfiles/save_file_changes.cpp
 )
 
 # The shared sources are compiled once; each target then adds its own file.

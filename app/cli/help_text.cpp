@@ -103,8 +103,14 @@ std::string Columns(const std::vector<std::pair<std::string, std::string>>& rows
 
 std::string UsageLine(const CommandSyntax& command) {
   std::string line = command.name;
-  if (!command.arguments.empty()) line += " " + command.arguments;
-  for (const OptionSyntax& option : command.options) line += " " + OptionUsage(option);
+  if (!command.arguments.empty()) {
+    line += ' ';
+    line += command.arguments;
+  }
+  for (const OptionSyntax& option : command.options) {
+    line += ' ';
+    line += OptionUsage(option);
+  }
   return line;
 }
 
