@@ -8,7 +8,7 @@
 # Ends with "N passed, M failed"; exits 1 when a check failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh lintian bash-completion man-db unzip python3
+scripts/install-deps.sh lintian bash-completion man-db unzip python3 strace
 scripts/package.sh
 
 version=$(sed -n 's/^project(Rostermill VERSION \([0-9][0-9.]*\)[ )].*/\1/p' CMakeLists.txt)
@@ -134,7 +134,7 @@ for word in shlex.split(line):
     else:
         word = word.replace("$$", "$").replace("/var/lib/rostermill", program_dir)
         argv.append(word.replace("/usr/bin/rostermill", program))
-process = subprocess.Popen(argv)
+process = subprocess.Popen(argv, start_new_session=True)
 if stop_after:
     # Once stop_after exists in the program folder, stop as systemctl stop does.
     deadline = time.time() + 60
@@ -143,8 +143,15 @@ if stop_after:
     if os.readlink("/proc/%d/exe" % process.pid) != os.path.realpath(program):
         print("the service's main process is not the program")
     process.send_signal(signal.SIGTERM)
-status = process.wait(timeout=120)
-print("exit status", status)
+try:
+    status = process.wait(timeout=120)
+    print("exit status", status)
+finally:
+    # Nothing of the service outlives it (systemd would kill what is left).
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 EOF
 }
 
@@ -175,6 +182,43 @@ service_runs_and_stops_on_sigterm() {
   [ -s "$scratch/service-program/ClanList.bin" ] && [ -s "$scratch/service-program/PlyrList.bin" ]
 }
 check "service: runs the automatic mode with the default options, ends on SIGTERM" service_runs_and_stops_on_sigterm
+
+# Expands a system call set of systemd (@name), one call per line.
+syscall_set() {
+  systemd-analyze syscall-filter "$1" | sed -n '/^@/,$p' | tail -n +2 | sed -E 's/^ +//; s/ *#.*//' | grep -v '^$' |
+    while read -r call; do
+      case $call in
+        @*) syscall_set "$call" ;;
+        *) echo "$call" ;;
+      esac
+    done
+}
+syscalls_pass_the_filter() {
+  local filter calls allowed set
+  filter=$(sed -n 's/^SystemCallFilter=//p' "$unit")
+  for set in $filter; do
+    case $set in
+      '~'*) echo "SystemCallFilter=$filter: this check reads allow lists only"; return 1 ;;
+      @*) allowed+=$(syscall_set "$set")$'\n' ;;
+      *) allowed+=$set$'\n' ;;
+    esac
+  done
+  cp -r examples/program "$scratch/trace-program"
+  cp -r examples/server "$scratch/trace-server"
+  # Save files of another user, as the service meets them when it runs as root.
+  if [ "$(id -u)" -eq 0 ]; then chown -R 1000:1000 "$scratch/trace-server"; fi
+  strace -f -qq -o "$scratch/trace" "$installed" --quiet --program-dir "$scratch/trace-program" \
+    --accounts "$scratch/trace-server" auto --cycles 1 >/dev/null
+  calls=$(sed -E 's/^[0-9]+ +//; s/\(.*//' "$scratch/trace" | grep -E '^[a-z0-9_]+$' | sort -u)
+  echo "system calls: $(echo $calls)"
+  comm -23 <(echo "$calls") <(echo "$allowed" | sort -u) | sed 's/^/not in the filter: /' | grep . && return 1
+  return 0
+}
+if command -v systemd-analyze >/dev/null && command -v strace >/dev/null; then
+  check "service: every system call of a cycle passes SystemCallFilter=" syscalls_pass_the_filter
+else
+  echo "skip the system call check: needs systemd-analyze and strace"
+fi
 
 echo "== the program, unpacked"
 check "--version says rostermill $version" test "$("$installed" --version)" = "rostermill $version"
