@@ -108,10 +108,12 @@ else
   echo "skip systemd-analyze verify: not installed"
 fi
 
-# Runs the unit's ExecStart= as systemd would (variables from ENVIRONMENT
-# substituted, "$$" made "$"), with the program and program folder of the
-# unpacked package in a scratch folder. Prints the exit status; the
-# program's output goes to $scratch/service.out.
+# run_service_command PROGRAM_DIR ACCOUNTS STOP_AFTER: runs the unit's
+# ExecStart= as systemd would (the variables from the package's
+# /etc/default/rostermill with ROSTERMILL_ACCOUNTS=ACCOUNTS substituted, "$$"
+# made "$"), with the unpacked program and PROGRAM_DIR in place of
+# /var/lib/rostermill. With STOP_AFTER it sends SIGTERM once that file exists
+# in PROGRAM_DIR. The output and the exit status go to $scratch/service.out.
 run_service_command() {
   local program_dir=$1 accounts=$2 stop_after=$3
   python3 - "$unit" "$installed" "$program_dir" "$accounts" "$stop_after" "$scratch/root/etc/default/rostermill" \
