@@ -15,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-999}
 rounds=${2:-9}
+scripts/install-deps.sh build-essential cmake nlohmann-json3-dev
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DRM_BUILD_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target rostermill >/dev/null
 rostermill=$PWD/build/release/app/cli/rostermill

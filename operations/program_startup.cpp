@@ -23,6 +23,10 @@ Status HandleRosterFileReading(RosterContext& context, const std::string& path, 
                                            "a user who can read and write the program folder's files.");
   }
   if (reading.damage.empty()) return Status::Ok();
+  if (context.writes_nothing) {
+    context.env.ShowMessage(NameOf(path) + " is damaged: " + reading.damage + ". It was read as far as it goes.");
+    return Status::Ok();
+  }
   const std::string kept = path + ".damaged";
   ByteBuffer bytes;
   Status saved = context.env.ReadFile(path, ReadFileOptions(), &bytes);
@@ -73,6 +77,7 @@ Status LoadRosterAtStartup(RosterContext& context) {
 }
 
 Status OpenProgramFolder(RosterContext& context, std::unique_ptr<FileLock>* lock) {
+  if (context.writes_nothing) return LoadRosterAtStartup(context);
   Status status = LockProgramFolder(context, lock);
   if (!status.ok()) return status;
   RemoveLeftoverTemporaryFiles(context.env, context.store.ProgramFolder);

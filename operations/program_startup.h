@@ -35,7 +35,8 @@ Status LoadRosterAtStartup(RosterContext& context);
 
 // LockProgramFolder, RemoveLeftoverTemporaryFiles of the program folder and
 // LoadRosterAtStartup: everything before the window opens, once the folders are
-// known. When it fails, the caller ends the program; nothing has been written.
+// known (for a run that writes nothing, only the last). When it fails, the
+// caller ends the program; nothing has been written.
 Status OpenProgramFolder(RosterContext& context, std::unique_ptr<FileLock>* lock);
 
 // The window's initial sequence: run settings reset (PlayerDelayMs 0,

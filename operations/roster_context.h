@@ -23,6 +23,10 @@ struct RosterContext {
   // Writes that failed in this run (save files, log files, roster files): a run
   // of the automatic mode that met any has not done its job.
   uint32_t failed_writes = 0;
+  // A run that only shows the roster (the command line's list, report, ...):
+  // it writes and removes nothing, not even a leftover temporary file or the
+  // copy of a damaged roster file, and takes no lock.
+  bool writes_nothing = false;
 };
 
 // Marks a long operation as running for its scope; Acquired() is false when one

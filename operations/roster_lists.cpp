@@ -33,10 +33,21 @@ std::vector<uint32_t> MemberPlayers(const RosterStore& store, int clan) {
   return ClanPlayers(store, clan, StatusValidated);
 }
 
+std::vector<uint32_t> ServerListPlayers(const RosterStore& store) {
+  std::vector<std::string> entries;
+  std::vector<uint32_t> players;
+  for (uint32_t p = 0; p < store.NumPlayers; ++p) {
+    entries.push_back(PlayerMarker(store, p) + store.PlayerName[p]);
+    players.push_back(p);
+  }
+  std::stable_sort(players.begin(), players.end(),
+                   [&entries](uint32_t a, uint32_t b) { return ListBoxLess(entries[a], entries[b]); });
+  return players;
+}
+
 std::vector<std::string> ServerListEntries(const RosterStore& store) {
   std::vector<std::string> entries;
-  for (uint32_t p = 0; p < store.NumPlayers; ++p) entries.push_back(PlayerMarker(store, p) + store.PlayerName[p]);
-  std::stable_sort(entries.begin(), entries.end(), ListBoxLess);
+  for (uint32_t p : ServerListPlayers(store)) entries.push_back(PlayerMarker(store, p) + store.PlayerName[p]);
   return entries;
 }
 

@@ -22,6 +22,8 @@ std::vector<uint32_t> AwaitingPlayers(const RosterStore& store, int clan);
 std::vector<uint32_t> MemberPlayers(const RosterStore& store, int clan);
 // Every player's server-list entry (marker + name), in list order.
 std::vector<std::string> ServerListEntries(const RosterStore& store);
+// The players in the order of their server-list entries.
+std::vector<uint32_t> ServerListPlayers(const RosterStore& store);
 
 }  // namespace rm
 

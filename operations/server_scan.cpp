@@ -42,6 +42,10 @@ bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* 
     store.NumAccountFolders = 0;
     store.NumCharFiles = 0;
     if (!ListFolder(io, store.AccountsRoot).empty()) break;
+    // Where the program looked, and why it found nothing there.
+    const Status folder = context.env.ProbeFolder(store.AccountsRoot);
+    context.window.ReportProblem("looked for the server's accounts in " + store.AccountsRoot + ": " +
+                                 (folder.ok() ? std::string("the folder is empty") : folder.message()));
     context.env.ShowMessage("No server files found on this computer, aborting scan.");
     BrowseResult choice =
         BrowseForFile(io, "Find MP files", "accounts", "cfg", "Configuration", "", FileDialogKind::kOpen);
@@ -59,6 +63,7 @@ bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* 
     }
   }
   if (store.NumAccountFolders == 0) {
+    context.window.ReportProblem("looked for account folders in " + store.AccountsRoot + ": it holds none");
     context.env.ShowMessage("No player folders found on this server, aborting scan.");
     return false;
   }
@@ -81,7 +86,7 @@ bool CollectCharacterFiles(RosterContext& context, uint32_t folder_pause, bool* 
     }
     for (const FolderEntry& entry : entries) {
       if (IsTemporaryFileName(entry.path.substr(folder.size()))) {
-        context.env.DeleteFile(entry.path);
+        if (!context.writes_nothing) context.env.DeleteFile(entry.path);
         continue;
       }
       if (entry.size >= 2047 && SplitPath(entry.path).Extension == ".fl") {

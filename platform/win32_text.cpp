@@ -61,6 +61,14 @@ std::string WideToSystemTextForDisplay(std::wstring_view wide) {
 
 std::wstring SystemTextToWideForDisplay(std::string_view text) { return Widen(CP_ACP, 0, text); }
 
+bool SystemTextToUtf8(std::string_view text, std::string* utf8) {
+  std::wstring wide;
+  utf8->clear();
+  if (!SystemTextToWide(text, &wide)) return false;
+  *utf8 = Narrow(CP_UTF8, 0, wide);
+  return !utf8->empty() || text.empty();
+}
+
 std::string SystemCodePageName() { return "code page " + std::to_string(::GetACP()); }
 
 std::string NotInSystemCodePage(const std::string& what, std::wstring_view shown) {

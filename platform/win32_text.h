@@ -27,6 +27,10 @@ std::string WideToSystemTextForDisplay(std::wstring_view wide);
 // the code page show as the replacement character.
 std::wstring SystemTextToWideForDisplay(std::string_view text);
 
+// text (system code page) in UTF-8, when every byte is a character of the code
+// page; false, with *utf8 empty, otherwise.
+bool SystemTextToUtf8(std::string_view text, std::string* utf8);
+
 // What messages call the system code page: "code page 1252".
 std::string SystemCodePageName();
 

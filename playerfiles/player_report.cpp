@@ -36,6 +36,14 @@ double AssetValueOf(std::string_view line, int kind) {
 
 }  // namespace
 
+double PlayerTotalAssets(const RosterStore& store, uint32_t slot) {
+  double total = 0.0;
+  if (slot >= kMaxPlayers) return total;
+  const LineTable& lines = store.Lines[slot];
+  for (uint32_t i = 0; i < lines.Count(); ++i) total += AssetValueOf(lines.Text(i), lines.Kind(i));
+  return total;
+}
+
 std::string BuildPlayerReport(const RosterStore& store, uint32_t slot) {
   std::string report;
   double total = 0.0;

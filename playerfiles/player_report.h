@@ -14,6 +14,9 @@ namespace rm {
 // then "\r\nTotal Assets = %f\r\n".
 std::string BuildPlayerReport(const RosterStore& store, uint32_t slot);
 
+// The total of the report: the credits and the valuable cargo of player slot.
+double PlayerTotalAssets(const RosterStore& store, uint32_t slot);
+
 }  // namespace rm
 
 #endif  // ROSTERMILL_PLAYERFILES_PLAYER_REPORT_H_

@@ -6,7 +6,7 @@
 # status. Everything it starts is stopped and the scratch folder removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh cmake g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth
+scripts/install-deps.sh cmake nlohmann-json3-dev g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth
 
 step() { printf '== %s (%ds)\n' "$1" "$SECONDS"; }
 

@@ -7,7 +7,7 @@
 # Ends with one line that adds up every CTest run and the package checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build-essential cmake libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
+scripts/install-deps.sh build-essential cmake nlohmann-json3-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
 jobs="$(nproc)"
 logs=build/test-logs
 mkdir -p "$logs"

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "operations/clan_edits.h"
 #include "streams/flag_bits.h"
 #include "streams/text_numbers.h"
-#include "ui/clan_edits.h"
 #include "ui/dialog_templates.h"
 #include "ui/reputation_scale.h"
 
@@ -14,11 +14,6 @@ namespace ids = edit_clans_ids;
 
 namespace {
 
-const char kOnlyClanMessage[] =
-    "You can not delete all of the clans,\r\nadd a new clan before trying to remove this clan.";
-const char kClanTableFullMessage[] =
-    "The roster holds at most 200 clans:\r\nremove a clan before adding or cloning another.";
-const char kNewClanMainFaction[] = "li_n_grp";
 const int kNeutralPosition = 50;  // the position of reputation 0.0
 
 }  // namespace
@@ -198,20 +193,10 @@ void DLG_Edit_Clans::StoreTypedNameAndTag(const std::string& name, const std::st
   // may carry a name or tag that could not be typed, and leaving it alone is no
   // mistake.
   if (name != store_.ClanName[c]) {
-    std::string problem = ClanNameProblem(name);
-    if (problem.empty()) problem = ClanNameClash(store_, c, name, "The name was not changed.");
-    if (!problem.empty()) {
-      ShowMessage(problem);
-    } else {
-      RenameClan(store_, c, name);
-    }
+    if (std::string problem = RenameClanChecked(store_, c, name); !problem.empty()) ShowMessage(problem);
   }
   if (tag != store_.ClanTag[c]) {
-    if (std::string problem = ClanTagProblem(tag); !problem.empty()) {
-      ShowMessage(problem);
-    } else {
-      store_.ClanTag[c] = tag;
-    }
+    if (std::string problem = SetClanTagChecked(store_, c, tag); !problem.empty()) ShowMessage(problem);
   }
 }
 
@@ -301,20 +286,14 @@ void DLG_Edit_Clans::AddNewClan(NewClanSource source) {
   UpdateData(true);
   if (m_NewClanName.empty() || m_NewClanTag.empty()) return;
   if (clone && !EditingAClan()) return;
-  for (const std::string& problem :
-       {ClanNameProblem(m_NewClanName), ClanTagProblem(m_NewClanTag),
-        ClanNameClash(store_, NotFound, m_NewClanName, "The clan was not added.")}) {
-    if (!problem.empty()) {
-      ShowMessage(problem);
-      return;
-    }
-  }
-  if (store_.NumClans >= kMaxClans) {
-    ShowMessage(kClanTableFullMessage);
+  uint32_t c = NotFound;
+  const std::string problem =
+      clone ? CloneClanChecked(store_, state_.EditClanIndex, m_NewClanName, m_NewClanTag, &c)
+            : AddClanChecked(store_, m_NewClanName, m_NewClanTag, kNewClanMainFaction, &c);
+  if (!problem.empty()) {
+    ShowMessage(problem);
     return;
   }
-  const uint32_t c = clone ? CloneClan(store_, state_.EditClanIndex, m_NewClanName, m_NewClanTag)
-                           : AddClan(store_, m_NewClanName, m_NewClanTag, kNewClanMainFaction);
   if (c == NotFound) return;
   state_.EditClanIndex = static_cast<int>(c);
   state_.EditMainFaction = helpers_.FindFactionByNick(store_.ClanMainFaction[c]);
@@ -329,11 +308,12 @@ void DLG_Edit_Clans::RemoveClanSelected() {
   int s = GetComboBox(ids::kClanCombo).GetCurSel();
   if (s < 0) s = state_.EditClanIndex;
   if (s < 0 || static_cast<uint32_t>(s) >= store_.NumClans) return;
-  if (store_.NumClans == 1) {
-    ShowMessage(kOnlyClanMessage);
+  const uint32_t before = store_.NumClans;
+  if (std::string problem = RemoveClanChecked(store_, static_cast<uint32_t>(s)); !problem.empty()) {
+    ShowMessage(problem);
     return;
   }
-  if (!RemoveClan(store_, static_cast<uint32_t>(s))) return;
+  if (store_.NumClans == before) return;
   state_.EditClanIndex = static_cast<int>(store_.NumClans) - 1;
   state_.EditMainFaction = helpers_.FindFactionByNick(store_.ClanMainFaction[state_.EditClanIndex]);
   UpdateData(false);

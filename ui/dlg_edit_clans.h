@@ -45,7 +45,7 @@ class DLG_Edit_Clans : public Dialog {
   // Each is the action of one control event (the first paint for FillLists).
   // While EditClanIndex names no clan (an empty clan table) they change nothing
   // in the store, except that a clan can still be added. A name or tag that the
-  // roster files cannot hold is refused with a message box (clan_edits.h).
+  // roster files cannot hold is refused with a message box (operations/clan_edits.h).
   void FillLists();
   void Refresh();
   void SwitchClan();

@@ -14,6 +14,7 @@ struct CommonOptions {
   std::string program_dir;  // empty: the current folder
   std::string accounts;     // empty: the accounts folder below the documents folder
   bool quiet = false;
+  bool json = false;  // --format json: the result as one JSON document
 };
 
 // Runs the command line (without the program name); returns the exit status.

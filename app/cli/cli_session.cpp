@@ -9,7 +9,7 @@
 namespace rm::cli {
 
 void CliWindow::ShowStatus(const std::string& text) {
-  if (quiet_ && text.rfind("Player #", 0) == 0) return;
+  if (quiet_) return;
   Print("%s\n", text.c_str());
   std::fflush(stdout);
 }
@@ -20,14 +20,17 @@ void CliWindow::ReportProblem(const std::string& text) {
   std::fflush(stderr);
 }
 
-CliSession::CliSession(Env& env, const CommonOptions& options)
+CliSession::CliSession(Env& env, const CommonOptions& options, bool writes_nothing)
     : env_(env),
       options_(options),
       store_(MakeRosterStore()),
       io_(env),
       helpers_(*store_, io_),
-      window_(env, *store_, options.quiet),
-      context_{*store_, io_, helpers_, env, window_} {}
+      // A JSON document on standard output leaves no room for status lines.
+      window_(env, *store_, options.quiet || options.json),
+      context_{*store_, io_, helpers_, env, window_} {
+  context_.writes_nothing = writes_nothing;
+}
 
 Status CliSession::Open() {
   Status status = InitProgramFolders(*store_, env_, options_.program_dir, options_.accounts);
@@ -42,5 +45,33 @@ ScanResult CliSession::Start() {
 }
 
 Status CliSession::Finish() { return SaveRosterOnClose(context_); }
+
+int StoppedStatus(Env& env) {
+  return env.StopSignalReceived() == StopSignal::kInterrupt ? kExitInterrupted : kExitTerminated;
+}
+
+int RunRosterCommand(Env& env, const ParsedCommandLine& line, bool act_when_stopped,
+                     const std::function<CommandOutcome(CliSession&, ScanResult)>& act) {
+  const bool shows_only = line.command->shows_only;
+  CliSession session(env, line.common, shows_only);
+  Status opened = session.Open();
+  if (!opened.ok()) return Fail(opened.message());
+  const ScanResult scan = session.Start();
+  CommandOutcome outcome;
+  if (scan == ScanResult::kStopped && env.StopSignalReceived() != StopSignal::kNone && !act_when_stopped) {
+    if (!line.common.quiet) Print("Stopped during the scan; nothing was done.\n");
+    outcome.exit_status = StoppedStatus(env);
+  } else {
+    outcome = act(session, scan);
+  }
+  const int status = outcome.exit_status;
+  if (shows_only || !outcome.save_roster) return status;
+  Status saved = session.Finish();
+  if (!saved.ok()) {
+    const int failed = Fail("could not write the roster files: " + saved.message());
+    return status == kExitOk ? failed : status;
+  }
+  return status;
+}
 
 }  // namespace rm::cli

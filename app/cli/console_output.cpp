@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/cli/cli_commands.h"
 #include "platform/console_text.h"
 
 namespace rm::cli {
@@ -41,5 +42,28 @@ void PrintError(const char* format, ...) {
 }
 
 void PrintText(const std::string& text) { Write(stdout, text); }
+
+int Fail(const std::string& reason) {
+  PrintError("rostermill: %s\n", reason.c_str());
+  return kExitFailed;
+}
+
+int UsageError(const std::string& what) {
+  PrintError("rostermill: %s (see rostermill --help)\n", what.c_str());
+  return kExitUsage;
+}
+
+std::string OneLine(const std::string& message) {
+  std::string line;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '\r' && i + 1 < message.size() && message[i + 1] == '\n') {
+      line += ' ';
+      ++i;
+    } else {
+      line += message[i];
+    }
+  }
+  return line;
+}
 
 }  // namespace rm::cli

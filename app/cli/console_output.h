@@ -23,6 +23,14 @@ void PrintError(const char* format, ...) RM_PRINTF_FORMAT;
 // text as it is (made safe) to standard output.
 void PrintText(const std::string& text);
 
+// "rostermill: reason" on standard error; returns kExitFailed (1).
+int Fail(const std::string& reason);
+// "rostermill: what (see rostermill --help)" on standard error; returns
+// kExitUsage (2).
+int UsageError(const std::string& what);
+// A message made for a message box ("...,\r\nadd a new clan ...") as one line.
+std::string OneLine(const std::string& message);
+
 }  // namespace rm::cli
 
 #endif  // ROSTERMILL_APP_CLI_CONSOLE_OUTPUT_H_

@@ -30,9 +30,6 @@ const char* NameOfKind(int32_t kind) {
   return "plain";
 }
 
-// Prints the one line that explains a failure.
-void Fail(const std::string& reason) { PrintError("rostermill: %s\n", reason.c_str()); }
-
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Reads the raw bytes of path into bytes. Returns false after a message.

@@ -11,7 +11,8 @@ for signal in TERM INT; do
   work=$(mktemp -d)
   cp -r "$examples/program" "$work/program"
   cp -r "$examples/server" "$work/server"
-  "$rostermill" --quiet --program-dir "$work/program" --accounts "$work/server" auto >"$work/out" 2>&1 &
+  # Without --quiet: the status lines show how far the program has come.
+  "$rostermill" --program-dir "$work/program" --accounts "$work/server" auto >"$work/out" 2>&1 &
   pid=$!
   # Wait until the first cycle is under way, then ask the program to stop.
   for _ in $(seq 1 100); do
@@ -33,7 +34,7 @@ for signal in INT TERM; do
   run() { "$rostermill" --quiet --program-dir "$work/program" --accounts "$work/server" "$@"; }
   run validate-all --clan "Night Hawks" >/dev/null
   cp -a "$work/server" "$work/old"
-  "$rostermill" --quiet --program-dir "$work/program" --accounts "$work/server" update >"$work/out" 2>&1 &
+  "$rostermill" --program-dir "$work/program" --accounts "$work/server" update >"$work/out" 2>&1 &
   pid=$!
   for _ in $(seq 1 300); do
     grep -q "Updating player files" "$work/out" 2>/dev/null && break

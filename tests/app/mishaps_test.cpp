@@ -204,7 +204,8 @@ TEST_F(MishapsTest, ADamagedRosterFileIsReadAsFarAsItGoesAndKept) {
   };
   for (const Row& row : rows) {
     WriteBytes(program_ + "/" + row.file, row.damaged);
-    EXPECT_EQ(Run({"list"}), cli::kExitOk) << row.file;
+    // A command that writes (list writes nothing, not even the damaged copy).
+    EXPECT_EQ(Run({"scan"}), cli::kExitOk) << row.file;
     EXPECT_NE(err_.find(std::string(row.file) + " is damaged: " + row.said), std::string::npos) << err_;
     EXPECT_NE(err_.find(std::string(row.file) + ".damaged"), std::string::npos) << err_;
     EXPECT_EQ(ReadBytes(program_ + "/" + row.file + ".damaged"), row.damaged) << row.file;

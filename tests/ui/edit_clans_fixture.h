@@ -17,7 +17,7 @@
 #include "tests/support/test_env.h"
 #include "platform/env.h"
 #include "streams/zt_file_io.h"
-#include "ui/clan_edits.h"
+#include "operations/clan_edits.h"
 #include "ui/dialog_templates.h"
 #include "ui/dlg_edit_clans.h"
 #include "ui/small_dialogs.h"

@@ -1,4 +1,4 @@
-#include "ui/clan_edits.h"
+#include "operations/clan_edits.h"
 
 namespace rm {
 
@@ -92,6 +92,47 @@ bool RemoveClan(RosterStore& store, uint32_t s) {
   }
   --store.NumClans;
   return true;
+}
+
+std::string AddClanChecked(RosterStore& store, const std::string& name, const std::string& tag,
+                           const std::string& main_faction, uint32_t* added) {
+  for (const std::string& problem : {ClanNameProblem(name), ClanTagProblem(tag),
+                                     ClanNameClash(store, NotFound, name, "The clan was not added.")}) {
+    if (!problem.empty()) return problem;
+  }
+  if (store.NumClans >= kMaxClans) return kClanTableFullMessage;
+  *added = AddClan(store, name, tag, main_faction);
+  return std::string();
+}
+
+std::string CloneClanChecked(RosterStore& store, uint32_t source, const std::string& name, const std::string& tag,
+                             uint32_t* added) {
+  for (const std::string& problem : {ClanNameProblem(name), ClanTagProblem(tag),
+                                     ClanNameClash(store, NotFound, name, "The clan was not added.")}) {
+    if (!problem.empty()) return problem;
+  }
+  if (store.NumClans >= kMaxClans) return kClanTableFullMessage;
+  *added = CloneClan(store, source, name, tag);
+  return std::string();
+}
+
+std::string RenameClanChecked(RosterStore& store, uint32_t c, const std::string& name) {
+  std::string problem = ClanNameProblem(name);
+  if (problem.empty()) problem = ClanNameClash(store, c, name, "The name was not changed.");
+  if (problem.empty()) RenameClan(store, c, name);
+  return problem;
+}
+
+std::string SetClanTagChecked(RosterStore& store, uint32_t c, const std::string& tag) {
+  std::string problem = ClanTagProblem(tag);
+  if (problem.empty() && c < store.NumClans) store.ClanTag[c] = tag;
+  return problem;
+}
+
+std::string RemoveClanChecked(RosterStore& store, uint32_t c) {
+  if (c < store.NumClans && store.NumClans == 1) return kOnlyClanMessage;
+  RemoveClan(store, c);
+  return std::string();
 }
 
 }  // namespace rm

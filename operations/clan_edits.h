@@ -1,9 +1,9 @@
-// The changes that the Edit Clans dialog makes to the clan table, as plain
-// functions on the roster store so that they can run and be tested without it.
-// None of them reads or writes an entry at or beyond a table's count, except
-// that an addition writes the whole new row.
-#ifndef ROSTERMILL_UI_CLAN_EDITS_H_
-#define ROSTERMILL_UI_CLAN_EDITS_H_
+// The changes that the Edit Clans dialog and the command line make to the clan
+// table, as plain functions on the roster store: the same rules, refusals and
+// messages for both. None of them reads or writes an entry at or beyond a
+// table's count, except that an addition writes the whole new row.
+#ifndef ROSTERMILL_OPERATIONS_CLAN_EDITS_H_
+#define ROSTERMILL_OPERATIONS_CLAN_EDITS_H_
 
 #include <cstdint>
 #include <string>
@@ -11,6 +11,13 @@
 #include "core/roster_store.h"
 
 namespace rm {
+
+inline constexpr char kOnlyClanMessage[] =
+    "You can not delete all of the clans,\r\nadd a new clan before trying to remove this clan.";
+inline constexpr char kClanTableFullMessage[] =
+    "The roster holds at most 200 clans:\r\nremove a clan before adding or cloning another.";
+// The main faction of a clan made with "Add Clan".
+inline constexpr char kNewClanMainFaction[] = "li_n_grp";
 
 // Why the roster files could not hold name as a clan name (a comma ends a field
 // of ClanList.bin, a ";" ends a player's clan line in PlyrList.bin, a line break
@@ -48,6 +55,23 @@ uint32_t CloneClan(RosterStore& store, uint32_t source, const std::string& name,
 // only one. Returns whether it removed the clan.
 bool RemoveClan(RosterStore& store, uint32_t s);
 
+// --- the checked edits: each returns the message that refuses it (nothing
+// changed), or an empty text when it was made ---
+
+// "Add Clan" (every reputation 0.0, no flags, main_faction) or, with a source
+// clan, "Clone Clan": the name and tag must be storable, the name free, and the
+// table not full. *added receives the new clan's index.
+std::string AddClanChecked(RosterStore& store, const std::string& name, const std::string& tag,
+                           const std::string& main_faction, uint32_t* added);
+std::string CloneClanChecked(RosterStore& store, uint32_t source, const std::string& name, const std::string& tag,
+                             uint32_t* added);
+// A new name for clan c: storable and free (see RenameClan for the members).
+std::string RenameClanChecked(RosterStore& store, uint32_t c, const std::string& name);
+// A new prefix tag for clan c: storable.
+std::string SetClanTagChecked(RosterStore& store, uint32_t c, const std::string& tag);
+// "Remove Clan": never the only clan.
+std::string RemoveClanChecked(RosterStore& store, uint32_t c);
+
 }  // namespace rm
 
-#endif  // ROSTERMILL_UI_CLAN_EDITS_H_
+#endif  // ROSTERMILL_OPERATIONS_CLAN_EDITS_H_

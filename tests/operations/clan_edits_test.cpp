@@ -1,4 +1,4 @@
-#include "ui/clan_edits.h"
+#include "operations/clan_edits.h"
 
 #include <gtest/gtest.h>
 
