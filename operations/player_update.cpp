@@ -1,5 +1,7 @@
 #include "operations/player_update.h"
 
+#include "operations/update_backups.h"
+
 #include "core/startup_config.h"
 #include "operations/clan_membership.h"
 #include "operations/player_logging.h"
@@ -70,7 +72,7 @@ void ShowUpdatingNotice(RosterContext& context) {
   for (uint32_t i = 0; i < kNoticeWaits; ++i) context.env.SleepMs(kWaitMs);
 }
 
-UpdateSummary RunPlayerUpdate(RosterContext& context) {
+UpdateSummary RunPlayerUpdate(RosterContext& context, const UpdateRunOptions& options) {
   UpdateSummary summary;
   RosterStore& store = context.store;
   const uint32_t pause = store.PlayerDelayMs / 50;
@@ -87,8 +89,28 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
   }
   summary.ran = true;
   ShowUpdatingNotice(context);
+  UpdateBackup backup(context);
+  UpdateFileOptions file_options;
+  file_options.dry_run = options.dry_run;
+  if (!options.dry_run && context.kept_backups != 0) {
+    file_options.keep_old_version = [&backup](const std::string& path, std::string_view old_bytes,
+                                              std::string_view new_bytes) {
+      return backup.Keep(path, old_bytes, new_bytes);
+    };
+  }
+  // The backup's manifest is written however the run ends.
+  struct BackupFinisher {
+    UpdateBackup& backup;
+    UpdateSummary& summary;
+    ~BackupFinisher() {
+      summary.backup_status = backup.Finish();
+      summary.backup_folder = backup.KeptAny() ? backup.RunFolder() : std::string();
+    }
+  } finisher{backup, summary};
   for (uint32_t i = 0; i < n && i < store.NumPlayers; ++i) {
     UpdateOutcome outcome;
+    SaveFileChanges changes;
+    file_options.changes = options.planned != nullptr ? &changes : nullptr;
     if (store.PlayerFileSeen[i] == SaveFileSeen::kInOtherFile) {
       outcome.result = UpdateResult::kOtherCharacter;
     } else if (store.PlayerFileSeen[i] == SaveFileSeen::kUnreadable) {
@@ -96,10 +118,16 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
     } else if (!MayWriteSaveFile(store, i)) {
       outcome.result = UpdateResult::kNotMetByScan;
     } else {
-      outcome = UpdatePlayerFile(store, context.io, context.helpers, store.PlayerFile[i], i);
+      outcome = UpdatePlayerFile(store, context.io, context.helpers, store.PlayerFile[i], i, file_options);
     }
+    if (outcome.result == UpdateResult::kWritten && options.planned != nullptr) {
+      options.planned->push_back(PlannedFileChange{store.PlayerName[i], store.PlayerFile[i], std::move(changes)});
+    }
+    // A kept file whose replacement failed is as it was: no backup of it.
+    if (outcome.result == UpdateResult::kWriteFailed) backup.Forget(store.PlayerFile[i]);
     switch (outcome.result) {
       case UpdateResult::kWritten: ++summary.written; break;
+      case UpdateResult::kUnchanged: ++summary.unchanged; break;
       case UpdateResult::kNothingToDo: break;
       case UpdateResult::kWriteFailed:
         ++summary.failed;
@@ -113,7 +141,8 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
       case UpdateResult::kNoHouseLine:
       case UpdateResult::kNotMetByScan: ++summary.left_alone; break;
     }
-    if (outcome.result != UpdateResult::kWritten && outcome.result != UpdateResult::kNothingToDo) {
+    if (outcome.result != UpdateResult::kWritten && outcome.result != UpdateResult::kNothingToDo &&
+        outcome.result != UpdateResult::kUnchanged) {
       summary.not_updated.push_back(FileNotUpdated{store.PlayerFile[i], outcome.result, outcome.status});
       context.window.ReportProblem(DescribeNotUpdated(summary.not_updated.back()));
     }
@@ -126,11 +155,11 @@ UpdateSummary RunPlayerUpdate(RosterContext& context) {
   return summary;
 }
 
-UpdateSummary RunPlayerUpdateCommand(RosterContext& context) {
+UpdateSummary RunPlayerUpdateCommand(RosterContext& context, const UpdateRunOptions& options) {
   LongOperationGuard guard(context);
   if (!guard.Acquired()) return UpdateSummary{};
   context.store.StopRequested = false;
-  UpdateSummary summary = RunPlayerUpdate(context);
+  UpdateSummary summary = RunPlayerUpdate(context, options);
   if (summary.no_factions) context.env.ShowMessage(NoFactionsMessage(context.store));
   return summary;
 }

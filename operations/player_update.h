@@ -10,6 +10,7 @@
 
 #include "operations/roster_context.h"
 #include "playerfiles/player_file_update.h"
+#include "playerfiles/save_file_changes.h"
 
 namespace rm {
 
@@ -26,16 +27,36 @@ std::string DescribeNotUpdated(const FileNotUpdated& file);
 // Shown when an update or the automatic mode cannot start for want of factions.
 std::string NoFactionsMessage(const RosterStore& store);
 
+// A save file that an update rewrites (or, in a preview, would rewrite), and
+// what changes in it.
+struct PlannedFileChange {
+  std::string name;  // the character's name in the roster
+  std::string path;
+  SaveFileChanges changes;
+};
+
+struct UpdateRunOptions {
+  // A preview: the run goes through every player as a real one does but writes
+  // nothing (no save file, no backup) and changes nothing in the roster.
+  bool dry_run = false;
+  // When not null, receives every file rewritten (or that would be) with its
+  // changes, in roster order.
+  std::vector<PlannedFileChange>* planned = nullptr;
+};
+
 struct UpdateSummary {
   bool ran = false;        // false: empty roster (or, for the command, another long operation runs)
   bool scan_incomplete = false;  // not run: the last scan did not complete
   bool no_factions = false;      // not run: no faction table, so no reputation lines to write
   uint32_t players = 0;          // players the run was to go through
   bool completed = false;  // false when StopRequested ended the run early
-  uint32_t written = 0;
+  uint32_t written = 0;    // in a preview: would be written
+  uint32_t unchanged = 0;  // hold already what would be written: not rewritten
   uint32_t left_alone = 0;  // skipped for safety (see UpdatePlayerFile)
   uint32_t failed = 0;      // could not be written; the file is as it was
   std::vector<FileNotUpdated> not_updated;  // the files left alone or failed, in roster order
+  std::string backup_folder;  // where the replaced versions were kept; empty: none
+  Status backup_status;       // a manifest that could not be written
 };
 
 // What the status line says when an update has gone through every player:
@@ -61,12 +82,15 @@ void ShowUpdatingNotice(RosterContext& context);
 // its recorded one. Every file not written is told to the window
 // (ReportProblem) with its reason. Ends with UpdateCompleteStatus on the
 // status line.
-UpdateSummary RunPlayerUpdate(RosterContext& context);
+// Before the first file it replaces, the run starts a backup (update_backups.h)
+// unless kept_backups is 0; a file that cannot be kept is not replaced. A file
+// that holds already what would be written is not rewritten (kUnchanged).
+UpdateSummary RunPlayerUpdate(RosterContext& context, const UpdateRunOptions& options = UpdateRunOptions());
 
 // The update as its button starts it: ignored while another long operation runs;
 // otherwise a leftover StopRequested is cleared first. Without factions it shows
 // NoFactionsMessage and writes nothing.
-UpdateSummary RunPlayerUpdateCommand(RosterContext& context);
+UpdateSummary RunPlayerUpdateCommand(RosterContext& context, const UpdateRunOptions& options = UpdateRunOptions());
 
 // The automatic mode: PlayerDelayMs 150, AutoValidate 1, idle priority, then
 // cycles of scan, membership pass, logging, update and a pause of twenty 50 ms

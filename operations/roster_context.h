@@ -27,6 +27,9 @@ struct RosterContext {
   // it writes and removes nothing, not even a leftover temporary file or the
   // copy of a damaged roster file, and takes no lock.
   bool writes_nothing = false;
+  // How many update runs that changed save files keep a backup of the files
+  // they replaced (the oldest go first); 0: no backups.
+  uint32_t kept_backups = 20;
 };
 
 // Marks a long operation as running for its scope; Acquired() is false when one

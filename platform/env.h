@@ -208,6 +208,26 @@ class Env {
   // Deletes a file (a link itself, never what it points to).
   virtual Status DeleteFile(const std::string& path) = 0;
 
+  // Creates the folder path (its parent must exist). Ok when it was created or a
+  // folder (not a link) is there already; fails, with the reason, otherwise.
+  // The default: kInvalidPath (an environment without folders of its own).
+  virtual Status CreateFolder(const std::string& path) {
+    return Status(Status::Code::kInvalidPath, path + ": folders cannot be created here");
+  }
+
+  // Removes the empty folder path (never what a link points to).
+  virtual Status RemoveFolder(const std::string& path) {
+    return Status(Status::Code::kInvalidPath, path + ": folders cannot be removed here");
+  }
+
+  // Makes new_path a second name (a hard link) of the regular file existing,
+  // never following a link at either path. Fails when new_path exists, when the
+  // two lie on different file systems, or when the file system has no hard
+  // links: the caller then copies. The default: not possible.
+  virtual Status HardLink(const std::string& existing, const std::string& new_path) {
+    return Status(Status::Code::kInvalidPath, new_path + ": hard links cannot be made here (from " + existing + ")");
+  }
+
   // The current folder, without a trailing separator (empty for the root on
   // Linux). Fails when it cannot be read or, on Windows, when the system code
   // page cannot hold its name (kInvalidPath); *folder is then empty.

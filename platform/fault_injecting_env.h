@@ -52,6 +52,7 @@ class FaultInjectingEnv : public Env {
   StopSignal stop_signal = StopSignal::kNone;  // what StopSignalReceived answers
   std::string current_folder;                  // empty: the base Env's
   Status current_folder_status;                // when not ok: what CurrentFolder answers
+  Status hard_link_status;                     // when not ok: what HardLink answers
   std::string registry_personal;               // the value of "Personal"
   bool registry_fails = false;
   // What DocumentsFolder answers: documents_folder when documents_status is ok.
@@ -66,6 +67,13 @@ class FaultInjectingEnv : public Env {
   Status ProbeFile(const std::string& path) override { return base_.ProbeFile(path); }
   Status ProbeFolder(const std::string& path) override { return base_.ProbeFolder(path); }
   Status DeleteFile(const std::string& path) override { return base_.DeleteFile(path); }
+  Status CreateFolder(const std::string& path) override { return base_.CreateFolder(path); }
+  Status RemoveFolder(const std::string& path) override { return base_.RemoveFolder(path); }
+  // Fails with link_status when it is set (a file system without hard links).
+  Status HardLink(const std::string& existing, const std::string& new_path) override {
+    if (!hard_link_status.ok()) return hard_link_status;
+    return base_.HardLink(existing, new_path);
+  }
   Status CurrentFolder(std::string* folder) override;
   Status DocumentsFolder(std::string* folder) override {
     *folder = documents_status.ok() ? documents_folder : std::string();

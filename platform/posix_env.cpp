@@ -524,6 +524,29 @@ Status PosixEnv::DeleteFile(const std::string& path) {
   return Status::Ok();
 }
 
+Status PosixEnv::CreateFolder(const std::string& path) {
+  if (!UsablePath(path)) return InvalidPath(path);
+  if (::mkdir(path.c_str(), 0755) == 0) return Status::Ok();
+  const int error = errno;
+  struct stat info;
+  if (error == EEXIST && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Status::Ok();
+  return ErrnoStatus(error == EEXIST ? ENOTDIR : error, path);
+}
+
+Status PosixEnv::RemoveFolder(const std::string& path) {
+  if (!UsablePath(path)) return InvalidPath(path);
+  if (::rmdir(path.c_str()) != 0) return ErrnoStatus(errno, path);
+  return Status::Ok();
+}
+
+Status PosixEnv::HardLink(const std::string& existing, const std::string& new_path) {
+  if (!UsablePath(existing)) return InvalidPath(existing);
+  if (!UsablePath(new_path)) return InvalidPath(new_path);
+  // linkat without AT_SYMLINK_FOLLOW links a link itself, never its target.
+  if (::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, new_path.c_str(), 0) != 0) return ErrnoStatus(errno, new_path);
+  return Status::Ok();
+}
+
 Status PosixEnv::CurrentFolder(std::string* folder) {
   folder->clear();
   std::vector<char> buf(4096);

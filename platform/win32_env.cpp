@@ -224,6 +224,45 @@ Status Win32Env::DeleteFile(const std::string& path) {
   return Status::Ok();
 }
 
+Status Win32Env::CreateFolder(const std::string& path) {
+  std::wstring wide;
+  Status status;
+  if (!ToWidePath(path, &wide, &status)) return status;
+  if (::CreateDirectoryW(wide.c_str(), nullptr)) return Status::Ok();
+  const DWORD error = ::GetLastError();
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return Status::Ok();
+  }
+  return ErrorStatus(error, path);
+}
+
+Status Win32Env::RemoveFolder(const std::string& path) {
+  std::wstring wide;
+  Status status;
+  if (!ToWidePath(path, &wide, &status)) return status;
+  if (!::RemoveDirectoryW(wide.c_str())) return ErrorStatus(::GetLastError(), path);
+  return Status::Ok();
+}
+
+Status Win32Env::HardLink(const std::string& existing, const std::string& new_path) {
+  std::wstring wide_existing;
+  std::wstring wide_new;
+  Status status;
+  if (!ToWidePath(existing, &wide_existing, &status) || !ToWidePath(new_path, &wide_new, &status)) return status;
+  // A reparse point is never linked: its target could lie anywhere.
+  const DWORD attributes = ::GetFileAttributesW(wide_existing.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return ErrorStatus(::GetLastError(), existing);
+  if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    return NotRegular(existing, "is not a regular file");
+  }
+  if (!::CreateHardLinkW(wide_new.c_str(), wide_existing.c_str(), nullptr)) {
+    return ErrorStatus(::GetLastError(), new_path);
+  }
+  return Status::Ok();
+}
+
 Status Win32Env::CurrentFolder(std::string* folder) {
   folder->clear();
   // The folder may have grown between the call that measures it and the one that

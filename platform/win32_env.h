@@ -30,6 +30,9 @@ class Win32Env : public Env {
   Status ProbeFile(const std::string& path) override;
   Status ProbeFolder(const std::string& path) override;
   Status DeleteFile(const std::string& path) override;
+  Status CreateFolder(const std::string& path) override;
+  Status RemoveFolder(const std::string& path) override;
+  Status HardLink(const std::string& existing, const std::string& new_path) override;
   Status CurrentFolder(std::string* folder) override;
   std::string ReadRegistryString(const std::string& key_path, const std::string& value_name) override;
   Status DocumentsFolder(std::string* folder) override;

@@ -27,10 +27,9 @@ bool HasHouseLine(const LineTable& lines) {
 // changed since (the game server may be half way through writing it) is left
 // alone in this run, with the reason in *outcome; the next scan reads it anew.
 bool FileUnchangedSinceParsed(const RosterStore& store, ZTFileIO& io, const std::string& path, uint32_t slot,
-                              FileIdentity* identity, UpdateOutcome* outcome) {
-  ByteBuffer content;
+                              FileIdentity* identity, ByteBuffer* content, UpdateOutcome* outcome) {
   ParsedFileInfo file;
-  Status read = ReadSaveFile(io, path, &content, &file);
+  Status read = ReadSaveFile(io, path, content, &file);
   if (!read.ok()) {
     *outcome = UpdateOutcome{UpdateResult::kUnreadable, read};
     return false;
@@ -88,16 +87,26 @@ const char* DescribeUpdateResult(UpdateResult result) {
     case UpdateResult::kNoHouseLine: return "it has no \"house = \" line";
     case UpdateResult::kNotMetByScan: return "the last scan did not meet it below the accounts folder";
     case UpdateResult::kWriteFailed: return "it could not be written";
+    case UpdateResult::kUnchanged: return "it holds already what the update would write";
   }
   return "unknown";
 }
 
 UpdateOutcome UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& helpers,
-                               const std::string& path, uint32_t slot) {
+                               const std::string& path, uint32_t slot, const UpdateFileOptions& options) {
   if (path.empty() || slot >= store.NumPlayers || slot >= kMaxPlayers || store.Lines[slot].Empty()) {
     return UpdateOutcome{UpdateResult::kNothingToDo, Status()};
   }
   io.ClearOutputLines();
+  // A preview changes nothing in the roster either: the pending player's clan
+  // is put back however the preview ends.
+  struct ClanKeeper {
+    std::string* clan;
+    std::string before;
+    ~ClanKeeper() {
+      if (clan != nullptr) *clan = before;
+    }
+  } keeper{options.dry_run ? &store.PlayerClan[slot] : nullptr, store.PlayerClan[slot]};
   ResetPendingClan(store, slot);
   const uint32_t clan = helpers.FindClan(store.PlayerClan[slot]);
   if (clan == NotFound) return UpdateOutcome{UpdateResult::kUnknownClan, Status()};
@@ -107,14 +116,31 @@ UpdateOutcome UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_Help
   if (!HasHouseLine(lines)) return UpdateOutcome{UpdateResult::kNoHouseLine, Status()};
   UpdateOutcome outcome;
   FileIdentity identity;
-  if (!FileUnchangedSinceParsed(store, io, path, slot, &identity, &outcome)) return outcome;
+  ByteBuffer content;
+  if (!FileUnchangedSinceParsed(store, io, path, slot, &identity, &content, &outcome)) return outcome;
 
   BuildUpdatedLines(store, io, helpers, slot, clan, lines);
-  uint64_t written_hash = 0;
+  const std::string bytes = ScrambledFileBytes(io);
+  const std::string_view old_bytes(content.data(), content.size());
+  // A file that holds this already is not touched: a quiet server is read, not
+  // written.
+  if (old_bytes == bytes) return UpdateOutcome{UpdateResult::kUnchanged, Status()};
+  if (options.changes != nullptr) {
+    std::vector<std::string> old_lines;
+    ForEachCharacterLine(old_bytes, [&old_lines](std::string_view line) { old_lines.emplace_back(line); });
+    const auto new_lines = io.OutputLines();
+    *options.changes = CompareSaveFileLines(old_lines, std::vector<std::string>(new_lines.begin(), new_lines.end()));
+  }
+  if (options.dry_run) return UpdateOutcome{UpdateResult::kWritten, Status()};
+  if (options.keep_old_version) {
+    Status kept = options.keep_old_version(path, old_bytes, bytes);
+    if (!kept.ok()) return UpdateOutcome{UpdateResult::kWriteFailed, kept};
+  }
   // The file just read is the one that is replaced: no other file put in its
   // place since, and never one reached through a link.
-  Status written = SaveScrambledFile(io, path, identity, &written_hash);
+  Status written = SaveScrambledBytes(io, path, bytes, identity);
   if (!written.ok()) return UpdateOutcome{UpdateResult::kWriteFailed, written};
+  const uint64_t written_hash = HashFileBytes(bytes);
   // The line table now stands for the file just written: updating again from it
   // gives the same file.
   ParsedFileInfo& record = store.PlayerFileRead[slot];

@@ -6,10 +6,13 @@
 #define ROSTERMILL_PLAYERFILES_PLAYER_FILE_UPDATE_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/quil_helper_funcs.h"
 #include "core/roster_store.h"
+#include "playerfiles/save_file_changes.h"
 #include "streams/zt_file_io.h"
 
 namespace rm {
@@ -26,10 +29,26 @@ enum class UpdateResult {
   kNoHouseLine,       // the file has no "house = " line to replace
   kNotMetByScan,      // the last scan did not meet the file, or it lies outside the accounts folder
   kWriteFailed,       // the file could not be written; it is as it was
+  kUnchanged,         // the file holds already what the update would write: not rewritten
 };
 
 // The reason in words, for the administrator ("it has no \"house = \" line").
 const char* DescribeUpdateResult(UpdateResult result);
+
+// How UpdatePlayerFile treats a file whose content would change.
+struct UpdateFileOptions {
+  // Writes nothing: the result says what a real run would do (kWritten: the
+  // file would be rewritten), and the roster's file record stays as it is.
+  bool dry_run = false;
+  // When not null, receives what changes in a file that is (or would be)
+  // rewritten.
+  SaveFileChanges* changes = nullptr;
+  // When set, called with the file's current bytes and the new ones just
+  // before the file is replaced; a failure leaves the file as it is
+  // (kWriteFailed with that reason): nothing is replaced that was not kept.
+  std::function<Status(const std::string& path, std::string_view old_bytes, std::string_view new_bytes)>
+      keep_old_version;
+};
 
 // What UpdatePlayerFile did, with the operating system's reason where there is
 // one (kUnreadable, kWriteFailed).
@@ -52,8 +71,11 @@ void AddHouseLines(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& hel
 // changed since it was parsed: the game server may be half way through writing
 // it, and the replace would make a cut file permanent. After a write the slot's
 // file record is that of the written file.
+// A file that holds already, byte for byte, what would be written is not
+// rewritten (kUnchanged).
 UpdateOutcome UpdatePlayerFile(RosterStore& store, ZTFileIO& io, const QUIL_HelperFuncs& helpers,
-                               const std::string& path, uint32_t slot);
+                               const std::string& path, uint32_t slot,
+                               const UpdateFileOptions& options = UpdateFileOptions());
 
 }  // namespace rm
 

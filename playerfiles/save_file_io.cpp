@@ -170,6 +170,14 @@ Status SaveScrambledFile(ZTFileIO& io, const std::string& path, const FileIdenti
                          uint64_t* written_hash) {
   if (io.OutputLines().empty() || path.empty()) return Status(Status::Code::kInvalidPath, "nothing to write");
   const std::string bytes = ScrambledFileBytes(io);
+  Status written = SaveScrambledBytes(io, path, bytes, expected);
+  if (written.ok() && written_hash != nullptr) *written_hash = HashFileBytes(bytes);
+  return written;
+}
+
+Status SaveScrambledBytes(ZTFileIO& io, const std::string& path, const std::string& bytes,
+                          const FileIdentity& expected) {
+  if (bytes.empty() || path.empty()) return Status(Status::Code::kInvalidPath, "nothing to write");
   ReplaceFileOptions options;
   options.links = LinkPolicy::kRefuse;
   options.must_exist = expected.Known();
@@ -178,7 +186,6 @@ Status SaveScrambledFile(ZTFileIO& io, const std::string& path, const FileIdenti
       path, COMPRESS_NONE,
       [&bytes](CCompressedFile& stream) { stream.WriteData(bytes.data(), static_cast<uint32_t>(bytes.size())); },
       options);
-  if (written.ok() && written_hash != nullptr) *written_hash = HashFileBytes(bytes);
   return written;
 }
 

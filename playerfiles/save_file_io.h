@@ -108,6 +108,9 @@ std::string ScrambledFileBytes(const ZTFileIO& io);
 // HashFileBytes of the bytes written.
 Status SaveScrambledFile(ZTFileIO& io, const std::string& path, const FileIdentity& expected = FileIdentity(),
                          uint64_t* written_hash = nullptr);
+// The same with the file's bytes made already (ScrambledFileBytes).
+Status SaveScrambledBytes(ZTFileIO& io, const std::string& path, const std::string& bytes,
+                          const FileIdentity& expected);
 
 }  // namespace rm
 

@@ -2,6 +2,7 @@
 #ifndef ROSTERMILL_APP_CLI_CLI_COMMANDS_H_
 #define ROSTERMILL_APP_CLI_CLI_COMMANDS_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct CommonOptions {
   std::string accounts;     // empty: the accounts folder below the documents folder
   bool quiet = false;
   bool json = false;  // --format json: the result as one JSON document
+  uint32_t kept_backups = 20;  // --keep-backups
 };
 
 // Runs the command line (without the program name); returns the exit status.

@@ -30,6 +30,7 @@ CliSession::CliSession(Env& env, const CommonOptions& options, bool writes_nothi
       window_(env, *store_, options.quiet || options.json),
       context_{*store_, io_, helpers_, env, window_} {
   context_.writes_nothing = writes_nothing;
+  context_.kept_backups = options.kept_backups;
 }
 
 Status CliSession::Open() {

@@ -1,6 +1,7 @@
 #include "app/cli/command_syntax.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace rm::cli {
 namespace {
@@ -34,11 +35,20 @@ std::vector<CommandSyntax> MakeCommandTable() {
        false, false},
       {"validate-all", "", 0, 0, {needed_clan_option}, "validate every character awaiting validation in a clan",
        "Validates every character awaiting validation in CLAN.\n", false, false},
-      {"update", "", 0, 0, {}, "write every player's clan standing into its save file",
+      {"update", "", 0, 0,
+       {{"--dry-run", "", "write nothing; show what would change in each save file"}},
+       "write every player's clan standing into its save file",
        "Rewrites the save file of every character that the scan read with its clan's reputation\n"
-       "lines. Runs only with factions loaded and after a complete scan. Fails (exit status 1) when a\n"
-       "save file could not be written; each such file is named on standard error.\n",
-       false, false},
+       "lines. Runs only with factions loaded and after a complete scan. A file that holds already\n"
+       "what would be written is not rewritten (unchanged). Before the first file it replaces, the run\n"
+       "keeps the versions it replaces in backups/<UTC date-time>/ below the program folder (see\n"
+       "backups and restore; --keep-backups). Fails (exit status 1) when a save file could not be\n"
+       "written; each such file is named on standard error.\n\n"
+       "With --dry-run nothing is written (no save file, no roster file, no backup): for each file that\n"
+       "would change it prints the character, the file, each reputation that changes (old -> new),\n"
+       "the reputation lines added or taken out, the rep_group line and the lines left out; then the\n"
+       "counts of a real run. With --format json the same as one JSON document.\n",
+       false, true},
       {"auto", "", 0, 0, {{"--cycles", "N", "stop after N cycles (1 to 1000000)"}},
        "the automatic mode: scan, validate, log and update, again and again",
        "The automatic mode: scans, validates, logs and updates, again and again at idle priority,\n"
@@ -48,6 +58,24 @@ std::vector<CommandSyntax> MakeCommandTable() {
        "Prints every line of the character's save file and its total assets. Writes nothing.\n", true, true},
       {"config", "", 0, 0, {}, "the folders, factions and clans, without scanning",
        "Prints the program and accounts folders, the factions and the clans. Writes nothing.\n", true, false},
+      {"backups", "", 0, 0, {}, "the backups of the update runs: time, files, size",
+       "Lists the backups that update runs kept of the save files they replaced, oldest first: the\n"
+       "run's UTC date and time (its name for restore), its number of files and their size. Writes\n"
+       "nothing.\n",
+       true, false},
+      {"restore",
+       "[RUN]",
+       0,
+       1,
+       {{"--only", "NAME", "only this character's save file (or this path of the backup)"},
+        {"--force", "", "also put back files that changed since that run"}},
+       "put the save files of a backup run back",
+       "Puts back the save files that the update run RUN (default: the newest) replaced, with the same\n"
+       "safe replace as every save: a file keeps its owner and permissions, and nothing is written\n"
+       "through a link or outside the accounts folder. A file that changed since that run is left\n"
+       "alone and named, unless --force. Fails (exit status 1) when any file was not put back.\n",
+       false,
+       false},
       {"clan list", "", 0, 0, {}, "every clan with its tag, main faction, flags and numbers of characters",
        "Prints every clan with its prefix tag, its main faction (nickname and display name), its flags\n"
        "(admin, bank, freelancer), and its numbers of members and of characters awaiting validation.\n"
@@ -122,7 +150,9 @@ std::vector<OptionSyntax> MakeGlobalOptions() {
       {"--accounts", "DIR",
        "the server's accounts folder (default: My Games/Freelancer/Accts/MultiPlayer below the documents folder)"},
       {"--quiet", "", "only the command's result and errors: no status lines, no per-file progress"},
-      {"--format", "FORMAT", "text (the default) or json, for list, clan list, rep show and report"},
+      {"--format", "FORMAT", "text (the default) or json, for list, clan list, rep show, report and update --dry-run"},
+      {"--keep-backups", "N",
+       "how many update runs keep a backup of the save files they replaced (default 20; 0: none)"},
       {"--help", "", "this text; with a command, the command's help (also -h)"},
       {"--version", "", "the program's version"},
   };
@@ -175,6 +205,14 @@ bool StoreGlobalOption(const std::string& name, const std::string& value, Parsed
       return false;
     }
     common.json = value == "json";
+  } else if (name == "--keep-backups") {
+    char* end = nullptr;
+    const unsigned long count = std::strtoul(value.c_str(), &end, 10);
+    if (value.empty() || value[0] == '-' || *end != '\0' || count > 100000) {
+      *error = "--keep-backups takes a number from 0 to 100000, not '" + value + "'";
+      return false;
+    }
+    common.kept_backups = static_cast<uint32_t>(count);
   } else if (name == "--help") {
     parsed->help = true;
   } else if (name == "--version") {
@@ -300,8 +338,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, ParsedCommandLine* p
       return false;
     }
   }
-  if (parsed->common.json && !parsed->command->has_json) {
-    *error = "--format json is for list, clan list, rep show and report, not " + parsed->command->name;
+  if (parsed->common.json && (!parsed->command->has_json ||
+                              (parsed->command->name == "update" && !parsed->Has("--dry-run")))) {
+    *error = "--format json is for list, clan list, rep show, report and update --dry-run, not " +
+             parsed->command->name;
     return false;
   }
   return true;

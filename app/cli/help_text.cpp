@@ -28,7 +28,8 @@ const char kFiles[] =
     "  ClanList.bin         the clans: tags, main factions, reputations, flags\n"
     "  PlyrList.bin         the characters: name, status, clan, save file\n"
     "  PlyrLogs N.log       characters whose roster name differs from their save file's\n"
-    "  rostermill.lock      held while a program runs on the folder; one at a time\n";
+    "  rostermill.lock      held while a program runs on the folder; one at a time\n"
+  "  backups/RUN/         the save files an update run replaced, and its manifest.txt\n";
 
 const char kExitStatus[] =
     "Exit status:\n"

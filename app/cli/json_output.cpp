@@ -170,4 +170,31 @@ std::string ReportJson(const RosterStore& store, uint32_t p) {
                    {"total_assets", PlayerTotalAssets(store, p)}});
 }
 
+std::string PreviewJson(const std::vector<PlannedFileChange>& planned, const UpdateSummary& summary) {
+  json files = json::array();
+  for (const PlannedFileChange& file : planned) {
+    json reputations = json::array();
+    for (const ReputationChange& rep : file.changes.reputations) {
+      reputations.push_back({{"nickname", NameForJson(rep.nickname)},
+                             {"old", rep.old_value.empty() ? json() : json(NameForJson(rep.old_value))},
+                             {"new", rep.new_value.empty() ? json() : json(NameForJson(rep.new_value))}});
+    }
+    json left_out = json::array();
+    for (const std::string& line : file.changes.left_out) left_out.push_back(NameForJson(line));
+    json entry = {{"name", NameForJson(file.name)}, {"path", NameForJson(file.path)}, {"reputations", reputations}};
+    if (file.changes.old_rep_group != file.changes.new_rep_group) {
+      entry["rep_group"] = {{"old", NameForJson(file.changes.old_rep_group)},
+                            {"new", NameForJson(file.changes.new_rep_group)}};
+    }
+    entry["left_out"] = left_out;
+    files.push_back(entry);
+  }
+  return Document({{"dry_run", true},
+                   {"files", files},
+                   {"written", summary.written},
+                   {"unchanged", summary.unchanged},
+                   {"left_alone", summary.left_alone},
+                   {"failed", summary.failed}});
+}
+
 }  // namespace rm::cli

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/roster_store.h"
+#include "operations/player_update.h"
 
 namespace rm::cli {
 
@@ -28,6 +30,9 @@ std::string ClansJson(const RosterStore& store);
 std::string ReputationsJson(const RosterStore& store, uint32_t c);
 // Player p's report: name, save file, its lines, the total assets.
 std::string ReportJson(const RosterStore& store, uint32_t p);
+// An update's preview: each file that would change, with its changes, and the
+// counts of the run.
+std::string PreviewJson(const std::vector<PlannedFileChange>& planned, const UpdateSummary& summary);
 
 }  // namespace rm::cli
 

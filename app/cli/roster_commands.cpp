@@ -7,6 +7,8 @@
 #include "app/cli/console_output.h"
 #include "app/cli/json_output.h"
 #include "app/cli/roster_printing.h"
+#include "operations/backup_restore.h"
+#include "operations/update_backups.h"
 #include "core/startup_config.h"
 #include "operations/clan_membership.h"
 #include "operations/player_update.h"
@@ -15,20 +17,57 @@
 namespace rm::cli {
 namespace {
 
-int UpdateCommand(Env& env, RosterContext& context) {
-  UpdateSummary summary = RunPlayerUpdateCommand(context);
+// One file of a preview: the character, the file, and each change.
+void PrintPlannedChange(const PlannedFileChange& file) {
+  Print("%s  %s\n", file.name.c_str(), file.path.c_str());
+  for (const ReputationChange& rep : file.changes.reputations) {
+    if (rep.old_value.empty()) {
+      Print("  + house = %s, %s\n", rep.new_value.c_str(), rep.nickname.c_str());
+    } else if (rep.new_value.empty()) {
+      Print("  - house = %s, %s\n", rep.old_value.c_str(), rep.nickname.c_str());
+    } else {
+      Print("  house %s: %s -> %s\n", rep.nickname.c_str(), rep.old_value.c_str(), rep.new_value.c_str());
+    }
+  }
+  const SaveFileChanges& changes = file.changes;
+  if (changes.old_rep_group != changes.new_rep_group) {
+    Print("  rep_group: %s -> %s\n", changes.old_rep_group.empty() ? "(none)" : changes.old_rep_group.c_str(),
+          changes.new_rep_group.empty() ? "(none)" : changes.new_rep_group.c_str());
+  }
+  for (const std::string& line : changes.left_out) Print("  left out: %s\n", line.c_str());
+}
+
+int UpdateCommand(Env& env, RosterContext& context, const ParsedCommandLine& line) {
+  UpdateRunOptions options;
+  std::vector<PlannedFileChange> planned;
+  options.dry_run = line.Has("--dry-run");
+  if (options.dry_run) options.planned = &planned;
+  UpdateSummary summary = RunPlayerUpdateCommand(context, options);
   if (summary.no_factions) return kExitFailed;  // the message was shown
   if (summary.scan_incomplete) return Fail("the server scan did not complete: no save file was updated");
   if (!summary.completed && env.StopSignalReceived() != StopSignal::kNone) {
-    Print("Stopped: %u files written of %u; every other save file is as it was.\n", summary.written,
-          summary.players);
+    Print("Stopped: %u files %s of %u; every other save file is as it was.\n", summary.written,
+          options.dry_run ? "would be written" : "written", summary.players);
     return StoppedStatus(env);
   }
-  Print("%u files written, %u left alone, %u failed\n", summary.written, summary.left_alone, summary.failed);
+  if (options.dry_run && line.common.json) {
+    PrintText(PreviewJson(planned, summary));
+    return kExitOk;
+  }
+  for (const PlannedFileChange& file : planned) PrintPlannedChange(file);
+  Print("%s%u files written, %u unchanged, %u left alone, %u failed\n",
+        options.dry_run ? "Dry run, nothing written: " : "", summary.written, summary.unchanged, summary.left_alone,
+        summary.failed);
+  if (!summary.backup_folder.empty() && !line.common.quiet) {
+    Print("The replaced versions are kept in %s\n", summary.backup_folder.c_str());
+  }
+  if (!summary.backup_status.ok()) {
+    PrintError("rostermill: the backup's manifest could not be written: %s\n", summary.backup_status.message().c_str());
+  }
   for (const FileNotUpdated& file : summary.not_updated) {
     if (file.result == UpdateResult::kWriteFailed) PrintError("  failed: %s\n", DescribeNotUpdated(file).c_str());
   }
-  return summary.failed == 0 ? kExitOk : kExitFailed;
+  return summary.failed == 0 && summary.backup_status.ok() ? kExitOk : kExitFailed;
 }
 
 int AutoCommand(RosterContext& context, uint32_t cycles, bool quiet) {
@@ -105,12 +144,60 @@ int Act(Env& env, const ParsedCommandLine& line, CliSession& session, ScanResult
     Print("%u validated in %s\n", ValidateAll(context), clan.c_str());
     return kExitOk;
   } else if (command == "update") {
-    return UpdateCommand(env, context);
+    return UpdateCommand(env, context, line);
   } else if (command == "auto") {
     return AutoCommand(context, cycles, line.common.quiet);
   }
   Print("%s is a member of %s\n", name.c_str(), store.PlayerClan[player].c_str());
   return kExitOk;
+}
+
+int BackupsList(RosterContext& context) {
+  const std::vector<BackupRunInfo> runs = ListBackupRuns(context);
+  if (runs.empty()) {
+    Print("No backups in %s\n", BackupsFolder(context.store).c_str());
+    return kExitOk;
+  }
+  for (const BackupRunInfo& run : runs) {
+    Print("%s  %zu file%s  %llu bytes%s\n", run.name.c_str(), run.entries.size(), run.entries.size() == 1 ? "" : "s",
+          static_cast<unsigned long long>(run.bytes), run.has_manifest ? "" : "  (no manifest: the run was cut short)");
+  }
+  return kExitOk;
+}
+
+int Restore(RosterContext& context, const ParsedCommandLine& line) {
+  RestoreRequest request;
+  request.run = line.arguments.empty() ? std::string() : line.arguments[0];
+  request.only = line.Value("--only");
+  request.force = line.Has("--force");
+  std::vector<RestoredFile> files;
+  Status status = RestoreBackupRun(context, request, &files);
+  if (!status.ok()) return Fail(status.message());
+  int exit_status = kExitOk;
+  uint32_t restored = 0;
+  for (const RestoredFile& file : files) {
+    if (file.result == RestoreResult::kRestored) ++restored;
+    if (file.result == RestoreResult::kRestored || file.result == RestoreResult::kAlreadyAsKept) {
+      if (!line.common.quiet) Print("  %s: %s\n", file.path.c_str(), DescribeRestoreResult(file.result));
+      continue;
+    }
+    exit_status = kExitFailed;
+    PrintError("rostermill: %s: %s%s%s\n", file.path.c_str(), DescribeRestoreResult(file.result),
+               file.status.ok() ? "" : ": ", file.status.ok() ? "" : file.status.message().c_str());
+  }
+  Print("%u of %zu files restored\n", restored, files.size());
+  return exit_status;
+}
+
+// backups and restore: the program folder's lock (restore writes), the roster
+// files, no scan.
+int BackupCommand(Env& env, const ParsedCommandLine& line) {
+  const bool listing = line.command->name == "backups";
+  if (!listing) env.CatchStopRequests();
+  CliSession session(env, line.common, /*writes_nothing=*/listing);
+  Status opened = session.Open();
+  if (!opened.ok()) return Fail(opened.message());
+  return listing ? BackupsList(session.context()) : Restore(session.context(), line);
 }
 
 }  // namespace
@@ -130,11 +217,13 @@ int ConfigCommand(Env& env, const CommonOptions& options) {
 
 int RunRosterCommandLine(Env& env, const ParsedCommandLine& line) {
   if (line.command->name == "config") return ConfigCommand(env, line.common);
+  if (line.command->name == "backups" || line.command->name == "restore") return BackupCommand(env, line);
   uint32_t cycles = 0;
   if (!ParseCycles(line, &cycles)) return UsageError("--cycles takes a number from 1 to 1000000");
   env.CatchStopRequests();
   return RunRosterCommand(env, line, line.command->name == "auto", [&](CliSession& session, ScanResult scan) {
-    return CommandOutcome{Act(env, line, session, scan, cycles)};
+    // A preview changes nothing, in the roster files neither.
+    return CommandOutcome{Act(env, line, session, scan, cycles), !line.Has("--dry-run")};
   });
 }
 

@@ -105,12 +105,78 @@ TEST_F(PlayerFileUpdateTest, ReplacesTheStandingAtThePlaceOfTheFirstHouseLine) {
   EXPECT_EQ(FileLines(), Concat({{"[Player]", "name = " + EncodeHexName("[SE]Joe"), "rank = 5"},
                                  SentinelBlock(),
                                  {"money = 5", "cargo = 2158707079, 3", "ship_archetype = 3076647239"}}));
-  // The line table still holds the lines as read, and a second update writes the
-  // same file.
+  // The line table still holds the lines as read, and a second update would
+  // write the same file: it leaves the file as it is.
   EXPECT_EQ(store_->Lines[0].Count(), 12u);
   const std::string first = ReadBytes(path_);
-  ASSERT_EQ(Update(), UpdateResult::kWritten);
+  ASSERT_EQ(Update(), UpdateResult::kUnchanged);
   EXPECT_EQ(ReadBytes(path_), first);
+}
+
+TEST_F(PlayerFileUpdateTest, AFileThatHoldsTheUpdateAlreadyIsNeitherKeptNorRewritten) {
+  AddPlayer("[SE]Joe", {"house = 0.1, li_n_grp"});
+  ASSERT_EQ(Update(), UpdateResult::kWritten);
+  ASSERT_EQ(ParseCharacterFileToSlot(*store_, io_, path_, 0).name, "[SE]Joe");  // as the next scan reads it
+  UpdateFileOptions options;
+  int kept = 0;
+  options.keep_old_version = [&kept](const std::string&, std::string_view, std::string_view) {
+    ++kept;
+    return Status::Ok();
+  };
+  EXPECT_EQ(UpdatePlayerFile(*store_, io_, helpers_, path_, 0, options).result, UpdateResult::kUnchanged);
+  EXPECT_EQ(kept, 0);
+}
+
+TEST_F(PlayerFileUpdateTest, APreviewWritesNothingAndNamesWhatTheUpdateThenChanges) {
+  AddPlayer("[SE]Pen", {"house = 0.1, li_n_grp", "rep_group = x_grp", "money = 7", "house = 0.2, zz_grp"}, "Sentinels",
+            StatusPending);
+  const std::string before = ReadBytes(path_);
+  const Lines old_lines = ReadCharacterLines(path_);
+  SaveFileChanges preview;
+  UpdateFileOptions options;
+  options.dry_run = true;
+  options.changes = &preview;
+  EXPECT_EQ(UpdatePlayerFile(*store_, io_, helpers_, path_, 0, options).result, UpdateResult::kWritten);
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_EQ(store_->PlayerClan[0], "Sentinels");  // the roster is as it was too
+  EXPECT_EQ(preview.reputations,
+            (std::vector<ReputationChange>{{"li_n_grp", "0.1", "0.000000"},
+                                           {"br_n_grp", "", "0.000000"},
+                                           {"ku_n_grp", "", "0.000000"},
+                                           {"rh_n_grp", "", "0.000000"},
+                                           {"fc_x_grp", "", "0.000000"},
+                                           {"zz_grp", "0.2", ""}}));
+  EXPECT_EQ(preview.old_rep_group, "x_grp");
+  EXPECT_EQ(preview.new_rep_group, "fc_x_grp");
+
+  // The real update makes exactly the changes the preview named.
+  ASSERT_EQ(Update(), UpdateResult::kWritten);
+  EXPECT_EQ(CompareSaveFileLines(old_lines, ReadCharacterLines(path_)), preview);
+}
+
+TEST_F(PlayerFileUpdateTest, AFileIsReplacedOnlyOnceItsOldVersionIsKept) {
+  AddPlayer("[SE]Joe", {"house = 0.1, li_n_grp"});
+  const std::string before = ReadBytes(path_);
+  UpdateFileOptions options;
+  options.keep_old_version = [](const std::string&, std::string_view, std::string_view) {
+    return Status(Status::Code::kIOError, "the backup folder is full");
+  };
+  UpdateOutcome refused = UpdatePlayerFile(*store_, io_, helpers_, path_, 0, options);
+  EXPECT_EQ(refused.result, UpdateResult::kWriteFailed);
+  EXPECT_EQ(refused.status.message(), "the backup folder is full");
+  EXPECT_EQ(ReadBytes(path_), before);
+
+  std::string kept_old;
+  std::string kept_new;
+  options.keep_old_version = [&](const std::string& path, std::string_view old_bytes, std::string_view new_bytes) {
+    EXPECT_EQ(path, path_);
+    kept_old = old_bytes;
+    kept_new = new_bytes;
+    return Status::Ok();
+  };
+  EXPECT_EQ(UpdatePlayerFile(*store_, io_, helpers_, path_, 0, options).result, UpdateResult::kWritten);
+  EXPECT_EQ(kept_old, before);
+  EXPECT_EQ(kept_new, ReadBytes(path_));
 }
 
 TEST_F(PlayerFileUpdateTest, CrLfLinesKeepTheirCrAndNewLinesEndInLfOnly) {
@@ -189,9 +255,10 @@ TEST_F(PlayerFileUpdateTest, AFileSavedSinceItWasParsedIsLeftAloneUntilItIsReadA
   const Lines expected =
       Concat({{"[Player]", "name = " + EncodeHexName("Gus"), "money = 999"}, SentinelBlock(), {"rank = 7"}});
   EXPECT_EQ(FileLines(), expected);
-  // And a later update, without a scan, still writes the same file.
+  // And a later update, without a scan, recognises the file it wrote: it would
+  // write the same bytes, so it leaves the file alone.
   const std::string written = ReadBytes(path_);
-  ASSERT_EQ(Update(), UpdateResult::kWritten);
+  ASSERT_EQ(Update(), UpdateResult::kUnchanged);
   EXPECT_EQ(ReadBytes(path_), written);
 }
 
