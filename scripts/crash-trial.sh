@@ -2,8 +2,9 @@
 # Crash trials: TRIALS runs (default 200) of `rostermill update` over a generated
 # server of 999 characters, each killed with SIGKILL at a random moment. After
 # every kill, each save file and both roster files must hold, byte for byte,
-# either their version before the update or the one a whole update writes; and
-# the next run must leave no temporary file behind. Prints one line for anything
+# either their version before the update or the one a whole update writes, each
+# version the update kept in backups/ must be a whole old version; and the next
+# run must leave no temporary file behind. Prints one line for anything
 # else it finds, and a summary; exits non-zero when it found anything.
 #
 #   scripts/crash-trial.sh [TRIALS] [ROSTERMILL]
@@ -48,8 +49,8 @@ for trial in $(seq "$trials"); do
   sleep "$(awk -v ms="$delay_ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  # Every file: its old version or its new one; temporary files may stay (the
-  # run was killed) until the next run.
+  # Every file: its old version or its new one, and every kept version the old
+  # one; temporary files may stay (the run was killed) until the next run.
   if ! result=$(python3 - "$work/before" "$work/after" "$state" <<'PY'
 import hashlib, os, sys
 before, after, trial = sys.argv[1:4]
@@ -64,7 +65,22 @@ def files(root):
             with open(path, "rb") as f:
                 found[rel] = hashlib.sha1(f.read()).hexdigest()
     return found
+def backups(found):
+    # program/backups/<run>/<path below the accounts folder>, without manifests.
+    kept = {}
+    for rel in list(found):
+        parts = rel.split(os.sep)
+        if parts[:2] == ["program", "backups"]:
+            digest = found.pop(rel)
+            if len(parts) > 3 and parts[-1] != "manifest.txt":
+                kept[rel] = (os.path.join("server", *parts[3:]), digest)
+    return kept
 old, new, now = files(before), files(after), files(trial)
+backups(new)
+# A kept version is the save file as it was before the update, whole.
+for rel, (save, digest) in sorted(backups(now).items()):
+    if digest != old.get(save):
+        print("%s is not the old version of %s" % (rel, save))
 changed = 0
 for rel in sorted(set(old) | set(now)):
     if now.get(rel) == old.get(rel):
