@@ -2,8 +2,9 @@
 # The whole test suite on a fresh machine: installs what it needs, builds with
 # warnings as errors and runs every test through CTest; then runs the tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
-# for a short fixed time (FUZZ_SECONDS, default 10), and the suites cross-built
-# for Windows under Wine. Ends with one line that adds up every CTest run.
+# for a short fixed time (FUZZ_SECONDS, default 10), the release packages
+# (scripts/test-package.sh), and the suites cross-built for Windows under Wine.
+# Ends with one line that adds up every CTest run and the package checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build-essential cmake nlohmann-json3-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
@@ -35,6 +36,9 @@ echo "== fuzz targets"
 fuzz/run.sh "${FUZZ_SECONDS:-10}"
 fuzz/run_playerfiles.sh "${FUZZ_SECONDS:-10}"
 
+echo "== release packages: the Debian package and the Windows zip, built, checked and run"
+scripts/test-package.sh | tee "$logs/package.log"
+
 echo "== the same suites cross-built for Windows and run under Wine"
 scripts/test-windows.sh
 cp build/win64/ctest.log "$logs/windows.log"
@@ -49,5 +53,9 @@ for log in "$logs"/native.log "$logs"/sanitize.log "$logs"/windows.log; do
   passed=$((passed + total - bad))
   failed=$((failed + bad))
 done
+# And the package checks' own count.
+line=$(grep -E '^Packages: [0-9]+ passed, [0-9]+ failed' "$logs/package.log" | tail -1)
+passed=$((passed + $(sed -E 's/^Packages: ([0-9]+) passed.*/\1/' <<<"$line")))
+failed=$((failed + $(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")))
 echo "Total: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
