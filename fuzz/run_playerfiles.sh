@@ -16,7 +16,7 @@ mkdir -p "$out"
 CXX="${CXX:-clang++-14}"
 FLAGS=(-std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 SOURCES=(
-  platform/posix_env.cpp platform/memory_env.cpp platform/terminal_text.cpp platform/console_text.cpp platform/temporary_name.cpp
+  platform/posix_env.cpp platform/memory_env.cpp platform/terminal_text.cpp platform/console_text.cpp platform/temporary_name.cpp platform/usable_path.cpp
   streams/cfile.cpp streams/compressed_file.cpp streams/uncompressed_file.cpp
   streams/text_numbers.cpp streams/zt_file_io.cpp
   streams/lzss_file.cpp streams/lzw_file.cpp streams/huffman_file.cpp

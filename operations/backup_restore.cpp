@@ -60,10 +60,9 @@ BackupRunInfo ReadRun(RosterContext& context, const std::string& name) {
 // accounts folder.
 std::string RelativeSavePath(const RosterStore& store, const std::string& name) {
   for (uint32_t p = 0; p < store.NumPlayers; ++p) {
-    if (store.PlayerName[p] != name || !IsPathBelowFolder(store.PlayerFile[p], store.AccountsRoot)) continue;
-    std::string relative = store.PlayerFile[p].substr(store.AccountsRoot.size());
-    std::replace(relative.begin(), relative.end(), kPathSeparator, '/');
-    return relative;
+    if (store.PlayerName[p] != name) continue;
+    const std::string relative = AccountsRelativePath(store, store.PlayerFile[p]);
+    if (!relative.empty()) return relative;
   }
   return std::string();
 }
@@ -100,16 +99,8 @@ RestoredFile RestoreOne(RosterContext& context, const std::string& folder, const
     file.result = RestoreResult::kChangedSince;
     return file;
   }
-  ReplaceFileOptions options;
-  options.links = LinkPolicy::kRefuse;
-  Status status;
-  std::unique_ptr<FileReplacement> replacement = context.env.StartReplacement(target, options, &status);
-  if (replacement != nullptr) {
-    replacement->Write(kept.data(), static_cast<uint32_t>(kept.size()));
-    status = replacement->Commit();
-  }
-  file.status = status;
-  file.result = status.ok() ? RestoreResult::kRestored : RestoreResult::kFailed;
+  file.status = WriteFileBytes(context.io, target, kept);
+  file.result = file.status.ok() ? RestoreResult::kRestored : RestoreResult::kFailed;
   return file;
 }
 

@@ -6,6 +6,7 @@
 
 #include "playerfiles/account_folders.h"
 #include "playerfiles/save_file_io.h"
+#include "streams/compressed_file.h"
 
 namespace rm {
 namespace {
@@ -75,21 +76,23 @@ bool ParseNumber(std::string_view text, int base, uint64_t* value) {
   return true;
 }
 
-Status WriteWhole(Env& env, const std::string& path, std::string_view bytes) {
-  ReplaceFileOptions options;
-  options.links = LinkPolicy::kRefuse;
-  Status status;
-  std::unique_ptr<FileReplacement> file = env.StartReplacement(path, options, &status);
-  if (file == nullptr) return status;
-  for (std::size_t done = 0; done < bytes.size();) {
-    const uint32_t count = static_cast<uint32_t>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-    if (!file->Write(bytes.data() + done, count)) break;
-    done += count;
-  }
-  return file->Commit();
+}  // namespace
+
+std::string AccountsRelativePath(const RosterStore& store, const std::string& path) {
+  if (!IsPathBelowFolder(path, store.AccountsRoot)) return std::string();
+  std::string relative = path.substr(store.AccountsRoot.size());
+  std::replace(relative.begin(), relative.end(), kPathSeparator, '/');
+  return relative;
 }
 
-}  // namespace
+Status WriteFileBytes(ZTFileIO& io, const std::string& path, std::string_view bytes) {
+  ReplaceFileOptions options;
+  options.links = LinkPolicy::kRefuse;
+  return io.WriteWholeFile(
+      path, COMPRESS_NONE,
+      [bytes](CCompressedFile& stream) { stream.WriteData(bytes.data(), static_cast<uint32_t>(bytes.size())); },
+      options);
+}
 
 std::string BackupsFolder(const RosterStore& store) {
   return store.ProgramFolder + kBackupsFolderName + kPathSeparator;
@@ -187,20 +190,18 @@ Status UpdateBackup::CopyInto(const std::string& path, const std::string& backup
     }
     env.DeleteFile(backup);
   }
-  return WriteWhole(env, backup, old_bytes);
+  return WriteFileBytes(context_.io, backup, old_bytes);
 }
 
 Status UpdateBackup::Keep(const std::string& path, std::string_view old_bytes, std::string_view new_bytes) {
-  const RosterStore& store = context_.store;
-  if (!IsPathBelowFolder(path, store.AccountsRoot)) {
+  const std::string relative = AccountsRelativePath(context_.store, path);
+  if (relative.empty()) {
     return Status(Status::Code::kInvalidPath, path + ": not below the accounts folder, so not kept");
   }
   if (run_folder_.empty()) {
     Status started = StartRun();
     if (!started.ok()) return Status(started.code(), "could not keep a backup: " + started.message());
   }
-  std::string relative = path.substr(store.AccountsRoot.size());
-  std::replace(relative.begin(), relative.end(), kPathSeparator, '/');
   std::string backup;
   if (!PathBelow(run_folder_, relative, &backup)) {
     return Status(Status::Code::kInvalidPath, path + ": its name cannot be kept in a backup");
@@ -219,8 +220,7 @@ Status UpdateBackup::Keep(const std::string& path, std::string_view old_bytes, s
 }
 
 void UpdateBackup::Forget(const std::string& path) {
-  std::string relative = path.substr(std::min(path.size(), context_.store.AccountsRoot.size()));
-  std::replace(relative.begin(), relative.end(), kPathSeparator, '/');
+  const std::string relative = AccountsRelativePath(context_.store, path);
   for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
     if (entry->path != relative) continue;
     std::string backup;
@@ -238,7 +238,7 @@ Status UpdateBackup::Finish() {
     run_folder_.clear();
     return Status::Ok();
   }
-  Status written = WriteWhole(context_.env, run_folder_ + kBackupManifestName, FormatBackupManifest(entries_));
+  Status written = WriteFileBytes(context_.io, run_folder_ + kBackupManifestName, FormatBackupManifest(entries_));
   PruneBackups(context_, context_.kept_backups);
   return written;
 }

@@ -45,6 +45,14 @@ std::string FormatBackupManifest(const std::vector<BackupEntry>& entries);
 // Reads a manifest; false when text is not one.
 bool ParseBackupManifest(std::string_view text, std::vector<BackupEntry>* entries);
 
+// The path of a file below the accounts folder as backups name it: names joined
+// by '/'. Empty when path does not lie below the accounts folder.
+std::string AccountsRelativePath(const RosterStore& store, const std::string& path);
+
+// Replaces the file at path with bytes, through the program's safe replace
+// (never through a link; owner and permissions kept).
+Status WriteFileBytes(ZTFileIO& io, const std::string& path, std::string_view bytes);
+
 // The path of relative (names joined by '/') below folder (which ends with a
 // separator), with the system's separators; false when relative is empty,
 // absolute, or has an empty, "." or ".." name: such a path could lead out of

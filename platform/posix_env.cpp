@@ -20,6 +20,7 @@
 
 #include "platform/console_env.h"
 #include "platform/temporary_name.h"
+#include "platform/usable_path.h"
 #include "platform/console_text.h"
 
 namespace rm {
@@ -53,17 +54,6 @@ class FdCloser {
  private:
   int fd_;
 };
-
-bool UsablePath(const std::string& path) {
-  return !path.empty() && path.size() < kMaxPathLength && path.find('\0') == std::string::npos;
-}
-
-Status InvalidPath(const std::string& path) {
-  if (path.empty()) return Status(Status::Code::kInvalidPath, "empty path");
-  if (path.find('\0') != std::string::npos) return Status(Status::Code::kInvalidPath, "path holds a zero byte");
-  return Status(Status::Code::kInvalidPath, path.substr(0, 60) + "...: path of " + std::to_string(path.size()) +
-                                                " characters, more than the 999 the program accepts");
-}
 
 // A status for errno err of an operation on what.
 Status ErrnoStatus(int err, const std::string& what) {

@@ -46,26 +46,9 @@ class Win32File : public File {
     return done;
   }
 
-  bool Write(const void* data, uint32_t count) override {
-    const char* in = static_cast<const char*>(data);
-    uint32_t done = 0;
-    while (done < count) {
-      DWORD want = count - done < kMaxChunk ? count - done : kMaxChunk;
-      DWORD put = 0;
-      if (!::WriteFile(handle_, in + done, want, &put, nullptr) || put == 0) return false;
-      done += put;
-    }
-    return true;
-  }
+  bool Write(const void* data, uint32_t count) override { return WriteAllToHandle(handle_, data, count); }
 
-  int64_t Seek(int64_t offset, SeekOrigin origin) override {
-    DWORD method = origin == SeekOrigin::kBegin ? FILE_BEGIN : origin == SeekOrigin::kCurrent ? FILE_CURRENT : FILE_END;
-    LARGE_INTEGER distance;
-    distance.QuadPart = offset;
-    LARGE_INTEGER position;
-    if (!::SetFilePointerEx(handle_, distance, &position, method)) return -1;
-    return position.QuadPart;
-  }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override { return SeekHandle(handle_, offset, origin); }
 
   int64_t Length() override {
     LARGE_INTEGER size;

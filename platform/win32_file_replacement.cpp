@@ -11,9 +11,6 @@
 namespace rm {
 namespace {
 
-// Writes go to the system in pieces of at most this many bytes.
-constexpr DWORD kMaxChunk = 1u << 30;
-
 // How long a rename waits for another program to let go of the target: a virus
 // scanner or an indexer opens a file that has just been written, briefly.
 constexpr DWORD kRenameWaitMs = 2000;
@@ -136,28 +133,13 @@ class Win32Replacement : public FileReplacement {
 
   int64_t Read(void*, uint32_t) override { return -1; }
   bool Write(const void* data, uint32_t count) override {
-    const char* in = static_cast<const char*>(data);
-    uint32_t done = 0;
-    while (done < count) {
-      DWORD want = count - done < kMaxChunk ? count - done : kMaxChunk;
-      DWORD put = 0;
-      if (file_ == INVALID_HANDLE_VALUE || !::WriteFile(file_, in + done, want, &put, nullptr) || put == 0) {
-        return Remember(::GetLastError());
-      }
-      done += put;
-    }
-    return true;
+    if (file_ == INVALID_HANDLE_VALUE) return Remember(ERROR_INVALID_HANDLE);
+    return WriteAllToHandle(file_, data, count) || Remember(::GetLastError());
   }
   int64_t Seek(int64_t offset, SeekOrigin origin) override {
-    DWORD method = origin == SeekOrigin::kBegin ? FILE_BEGIN : origin == SeekOrigin::kCurrent ? FILE_CURRENT : FILE_END;
-    LARGE_INTEGER distance;
-    distance.QuadPart = offset;
-    LARGE_INTEGER position;
-    if (!::SetFilePointerEx(file_, distance, &position, method)) {
-      Remember(::GetLastError());
-      return -1;
-    }
-    return position.QuadPart;
+    const int64_t position = SeekHandle(file_, offset, origin);
+    if (position < 0) Remember(::GetLastError());
+    return position;
   }
   int64_t Length() override {
     LARGE_INTEGER size;
@@ -234,13 +216,7 @@ class Win32Replacement : public FileReplacement {
 // cannot be.
 std::wstring FullPath(const std::wstring& path) {
   if (path.compare(0, 4, L"\\\\?\\") == 0) return path;
-  const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return std::wstring();
-  std::wstring full(needed, L'\0');
-  const DWORD written = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-  if (written == 0 || written >= needed) return std::wstring();
-  full.resize(written);
-  return full;
+  return FullPathName(path);
 }
 
 // A new file in the folder of wide_target under an unpredictable name, open for

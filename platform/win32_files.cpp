@@ -14,29 +14,14 @@ bool NeedsExtendedForm(const std::wstring& path) { return path.size() >= MAX_PAT
 // parsing, so the path is made absolute, with backslashes and without "." or
 // ".." parts, first. Empty when it cannot be.
 std::wstring ExtendedPath(const std::wstring& path) {
-  const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return std::wstring();
-  std::wstring full(needed, L'\0');
-  const DWORD written = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-  if (written == 0 || written >= needed) return std::wstring();
-  full.resize(written);
+  const std::wstring full = FullPathName(path);
+  if (full.empty()) return full;
   if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) return full;
   if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
   return L"\\\\?\\" + full;
 }
 
 }  // namespace
-
-bool UsablePath(const std::string& path) {
-  return !path.empty() && path.size() < kMaxPathLength && path.find('\0') == std::string::npos;
-}
-
-Status InvalidPath(const std::string& path) {
-  if (path.empty()) return Status(Status::Code::kInvalidPath, "empty path");
-  if (path.find('\0') != std::string::npos) return Status(Status::Code::kInvalidPath, "path holds a zero byte");
-  return Status(Status::Code::kInvalidPath, path.substr(0, 60) + "...: path of " + std::to_string(path.size()) +
-                                                " characters, more than the 999 the program accepts");
-}
 
 bool ToWidePath(const std::string& path, std::wstring* wide, Status* status) {
   if (!UsablePath(path)) {
@@ -126,5 +111,42 @@ DWORD InspectWithoutFollowing(const std::wstring& path, BY_HANDLE_FILE_INFORMATI
 }
 
 bool IsHeldByAnotherProgram(DWORD err) { return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION; }
+
+std::wstring FullPathName(const std::wstring& path) {
+  const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return std::wstring();
+  std::wstring full(needed, L'\0');
+  const DWORD written = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (written == 0 || written >= needed) return std::wstring();
+  full.resize(written);
+  return full;
+}
+
+bool WriteAllToHandle(HANDLE handle, const void* data, uint32_t count) {
+  constexpr DWORD kMaxChunk = 1u << 30;
+  const char* in = static_cast<const char*>(data);
+  uint32_t done = 0;
+  while (done < count) {
+    const DWORD want = count - done < kMaxChunk ? count - done : kMaxChunk;
+    DWORD put = 0;
+    if (!::WriteFile(handle, in + done, want, &put, nullptr)) return false;
+    if (put == 0) {
+      ::SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
+    done += put;
+  }
+  return true;
+}
+
+int64_t SeekHandle(HANDLE handle, int64_t offset, SeekOrigin origin) {
+  const DWORD method =
+      origin == SeekOrigin::kBegin ? FILE_BEGIN : origin == SeekOrigin::kCurrent ? FILE_CURRENT : FILE_END;
+  LARGE_INTEGER distance;
+  distance.QuadPart = offset;
+  LARGE_INTEGER position;
+  if (!::SetFilePointerEx(handle, distance, &position, method)) return -1;
+  return position.QuadPart;
+}
 
 }  // namespace rm

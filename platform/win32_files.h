@@ -16,15 +16,9 @@
 #include <string>
 
 #include "platform/env.h"
+#include "platform/usable_path.h"
 
 namespace rm {
-
-// Whether path can be given to a file operation at all: not empty, shorter
-// than kMaxPathLength, no zero byte.
-bool UsablePath(const std::string& path);
-
-// The status for a path that UsablePath refuses.
-Status InvalidPath(const std::string& path);
 
 // path (system code page) for the wide calls: as it is when short, as an
 // extended-length path ("\\?\C:\...") when it is too long for the classic
@@ -79,6 +73,17 @@ class HandleCloser {
  private:
   HANDLE handle_;
 };
+
+// Writes all count bytes to handle, in pieces the system takes at once. False,
+// with the system's error code in GetLastError, when a write fails.
+bool WriteAllToHandle(HANDLE handle, const void* data, uint32_t count);
+
+// Moves handle's file position: the new position, or -1 (the error code in
+// GetLastError).
+int64_t SeekHandle(HANDLE handle, int64_t offset, SeekOrigin origin);
+
+// path made absolute by the system (GetFullPathNameW); empty when it cannot be.
+std::wstring FullPathName(const std::wstring& path);
 
 }  // namespace rm
 

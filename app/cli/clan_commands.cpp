@@ -65,9 +65,9 @@ int NoFaction(const std::string& name) {
   return Fail("no faction '" + name + "' in QUIL_Factions.txt (by nickname or display name)");
 }
 
-// The clan commands' work, once the session has started; edited is set when
-// the clan table changed.
-int Act(const ParsedCommandLine& line, CliSession& session, bool* edited) {
+// The clan commands' work, once the session has started; reputation is the
+// value of rep set and rep set-all. edited is set when the clan table changed.
+int Act(const ParsedCommandLine& line, CliSession& session, float reputation, bool* edited) {
   RosterContext& context = session.context();
   RosterStore& store = session.store();
   QUIL_HelperFuncs& helpers = context.helpers;
@@ -76,7 +76,7 @@ int Act(const ParsedCommandLine& line, CliSession& session, bool* edited) {
 
   if (command == "clan list") {
     if (line.common.json) {
-      PrintText(ClansJson(store));
+      PrintText(ClansJson(store, helpers));
     } else {
       PrintClanTable(store, helpers);
     }
@@ -129,8 +129,7 @@ int Act(const ParsedCommandLine& line, CliSession& session, bool* edited) {
     problem = RemoveClanChecked(store, c);
     if (problem.empty()) Print("Removed clan %s\n", args[0].c_str());
   } else if (command == "rep set" || command == "rep set-all") {
-    float value = 0;
-    ParseReputation(args.back(), &value);  // checked before the session
+    const float value = reputation;
     if (command == "rep set-all") {
       store.ClanRep[c].fill(value);
       Print("%s: every reputation %f\n", args[0].c_str(), static_cast<double>(value));
@@ -162,7 +161,7 @@ int RunClanCommandLine(Env& env, const ParsedCommandLine& line) {
   env.CatchStopRequests();
   return RunRosterCommand(env, line, false, [&](CliSession& session, ScanResult) {
     bool edited = false;
-    const int status = Act(line, session, &edited);
+    const int status = Act(line, session, value, &edited);
     // As the main window does after the Edit Clans dialog: tags and names
     // changed, so the membership pass runs again before the roster is saved.
     if (edited) MatchClans(session.store());

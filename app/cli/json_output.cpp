@@ -128,14 +128,11 @@ std::string ListsJson(const RosterStore& store) {
   return Document(document);
 }
 
-std::string ClansJson(const RosterStore& store) {
+std::string ClansJson(const RosterStore& store, const QUIL_HelperFuncs& helpers) {
   json clans = json::array();
   for (uint32_t c = 0; c < store.NumClans; ++c) {
     const std::string& nick = store.ClanMainFaction[c];
-    std::string faction_name;
-    for (uint32_t f = 0; f < store.NumFactions; ++f) {
-      if (store.FactionNick[f] == nick) faction_name = store.FactionName[f];
-    }
+    const std::string faction_name = helpers.FactionNameOf(nick);
     const uint32_t flags = store.ClanFlags[c];
     clans.push_back({{"name", NameForJson(store.ClanName[c])},
                      {"tag", NameForJson(store.ClanTag[c])},

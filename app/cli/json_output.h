@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/quil_helper_funcs.h"
 #include "core/roster_store.h"
 #include "operations/player_update.h"
 
@@ -25,7 +26,7 @@ std::string NameForJson(const std::string& stored);
 std::string ListsJson(const RosterStore& store);
 // Every clan: name, tag, main faction, flags, numbers of members and of
 // characters awaiting validation.
-std::string ClansJson(const RosterStore& store);
+std::string ClansJson(const RosterStore& store, const QUIL_HelperFuncs& helpers);
 // Clan c's reputation towards each faction.
 std::string ReputationsJson(const RosterStore& store, uint32_t c);
 // Player p's report: name, save file, its lines, the total assets.
